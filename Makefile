@@ -1,0 +1,26 @@
+# The two commands of the README: `make run` and `make test`.
+PRESET ?= default
+BUILD_DIR := build
+ARGS ?=
+
+.PHONY: run test build tsan clean format
+
+build:
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET)
+
+run: build
+	@./$(BUILD_DIR)/bin/repository_persistence_tests $(ARGS)
+
+# Every test: the default build through CTest, then the ThreadSanitizer build of the runner's tests.
+test: build
+	ctest --preset default
+	cmake --preset tsan >/dev/null
+	cmake --build --preset tsan
+	ctest --preset tsan -L tsan
+
+clean:
+	rm -rf build build-tsan
+
+format:
+	clang-format -i $$(git ls-files '*.cpp' '*.hpp')

@@ -1,0 +1,109 @@
+#include "platform/panic.hpp"
+
+#include <execinfo.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <iostream>
+#include <memory>
+
+#include "platform/process.hpp"
+
+namespace platform {
+namespace {
+
+std::atomic<PanicHook> panic_hook{&default_panic_hook};
+std::atomic<bool> first_report_written{false};
+
+thread_local std::string thread_name = "<unnamed>";
+
+bool backtraces_enabled() {
+    static const bool enabled = [] {
+        const char* value = std::getenv("RUNNER_BACKTRACE");
+        return value != nullptr && std::string_view(value) != "0";
+    }();
+    return enabled;
+}
+
+std::string backtrace_text() {
+    constexpr int MAX_FRAMES = 64;
+    void* frames[MAX_FRAMES];
+    const int count = ::backtrace(frames, MAX_FRAMES);
+    std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames, count),
+                                                          &std::free);
+    std::string text = "stack backtrace:\n";
+    for (int i = 0; i < count; ++i) {
+        text += "  ";
+        text += std::to_string(i);
+        text += ": ";
+        text += symbols ? symbols.get()[i] : "<unknown>";
+        text += '\n';
+    }
+    return text;
+}
+
+}  // namespace
+
+PanicHook set_panic_hook(PanicHook hook) { return panic_hook.exchange(hook); }
+
+std::string format_location(const std::source_location& location) {
+    std::string text = location.file_name();
+    text += ':';
+    text += std::to_string(location.line());
+    text += ':';
+    text += std::to_string(location.column());
+    return text;
+}
+
+std::string panic_report(std::string_view thread_name, long thread_id, std::string_view location,
+                         std::string_view message) {
+    std::string report = "\nthread '";
+    report += thread_name;
+    report += "' (";
+    report += std::to_string(thread_id);
+    report += ") panicked at ";
+    report += location;
+    report += ":\n";
+    report += message;
+    report += '\n';
+    return report;
+}
+
+std::string current_thread_panic_report(const PanicInfo& info) {
+    std::string report =
+        panic_report(current_thread_name(), current_thread_id(), info.location, info.message);
+    if (backtraces_enabled()) {
+        report += backtrace_text();
+    } else if (!first_report_written.exchange(true)) {
+        report +=
+            "note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each "
+            "panic report\n";
+    }
+    return report;
+}
+
+void default_panic_hook(const PanicInfo& info) {
+    const std::string report = current_thread_panic_report(info);
+    std::cerr.write(report.data(), static_cast<std::streamsize>(report.size()));
+    std::cerr.flush();
+}
+
+void panic(std::string message, std::source_location location) {
+    const std::string where = format_location(location);
+    panic_hook.load()(PanicInfo{message, where});
+    throw Panic(std::move(message));
+}
+
+void set_current_thread_name(std::string name) { thread_name = std::move(name); }
+const std::string& current_thread_name() { return thread_name; }
+long current_thread_id() { return static_cast<long>(::gettid()); }
+
+void fatal_panic(std::string_view message, std::source_location location) {
+    const std::string where = format_location(location);
+    const std::string report = current_thread_panic_report(PanicInfo{message, where});
+    write_all_to_fd(STDERR_FILENO, report);
+    exit_process(101);
+}
+
+}  // namespace platform

@@ -1,0 +1,61 @@
+#pragma once
+
+#include <exception>
+#include <source_location>
+#include <string>
+#include <string_view>
+
+namespace platform {
+
+// The exception that a panic unwinds with. Tests catch it on the thread that raised it.
+class Panic : public std::exception {
+public:
+    explicit Panic(std::string message) : message_(std::move(message)) {}
+    const char* what() const noexcept override { return message_.c_str(); }
+    const std::string& message() const noexcept { return message_; }
+
+private:
+    std::string message_;
+};
+
+struct PanicInfo {
+    std::string_view message;
+    // "{file}:{line}:{column}"
+    std::string_view location;
+};
+
+using PanicHook = void (*)(const PanicInfo& info);
+
+// Replaces the hook that reports a panic before it unwinds; returns the previous hook.
+PanicHook set_panic_hook(PanicHook hook);
+
+// Writes the report to the current thread's standard error (std::cerr), so that it lands in a
+// test's capture buffer while capture is on.
+void default_panic_hook(const PanicInfo& info);
+
+std::string format_location(const std::source_location& location);
+
+// Reports the panic through the hook, then throws Panic.
+[[noreturn]] void panic(std::string message,
+                        std::source_location location = std::source_location::current());
+
+// "\nthread '{thread}' ({id}) panicked at {location}:\n{message}\n"
+std::string panic_report(std::string_view thread_name, long thread_id, std::string_view location,
+                         std::string_view message);
+
+// The complete report of the current thread: the report text, then the backtrace note after
+// the first report of the process, or a backtrace after every report when RUNNER_BACKTRACE is set.
+std::string current_thread_panic_report(const PanicInfo& info);
+
+// The thread names that panic reports show. The main thread is "main" once the platform's
+// start-up has named it; a thread the platform did not name is "<unnamed>".
+void set_current_thread_name(std::string name);
+const std::string& current_thread_name();
+long current_thread_id();
+
+// Ends the process like an uncaught panic of the current thread: the report on standard error
+// (never captured), then exit status 101.
+[[noreturn]] void fatal_panic(std::string_view message,
+                              std::source_location location = std::source_location::current());
+
+}  // namespace platform

@@ -1,0 +1,49 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <functional>
+#include <memory>
+#include <string>
+
+namespace platform {
+
+struct SpawnError {
+    // The system has no more threads to give for now (EAGAIN).
+    bool would_block = false;
+    int code = 0;
+    // "Resource temporarily unavailable (os error 11)"
+    std::string describe() const;
+};
+
+// A started thread. The thread carries the name for panic reports and inherits the capture
+// buffer of the thread that started it.
+class Thread {
+public:
+    Thread(Thread&&) noexcept;
+    Thread& operator=(Thread&&) noexcept;
+    ~Thread();  // detaches when not joined
+
+    // Waits for the thread to end; true when its body ended by an exception (a panic).
+    bool join();
+
+private:
+    struct State;
+    explicit Thread(std::shared_ptr<State> state);
+    std::shared_ptr<State> state_;
+    friend std::expected<Thread, SpawnError> spawn_thread(std::string, std::size_t,
+                                                          std::function<void()>);
+};
+
+// Starts `body` on a new thread with the given name and stack size. An exception that leaves
+// `body` ends the thread (it is not rethrown) and is reported by join().
+std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t stack_size,
+                                               std::function<void()> body);
+
+// RUNNER_MIN_STACK, read once per process; 2 MiB when absent or not a decimal integer.
+std::size_t min_stack_size();
+
+// The number of logical processors, or 1 when the system reports none.
+std::size_t logical_processor_count();
+
+}  // namespace platform

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <cstddef>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace runner {
+
+class Bencher;
+
+// Success, or a failure that carries a text.
+using TestResult = std::expected<void, std::string>;
+using TestFn = TestResult (*)();
+using BenchFn = void (*)(Bencher&);
+
+enum class TestKind { unit, integration, documentation_example, other };
+
+struct ShouldPanic {
+    enum class Mode { no, yes, yes_with_expected };
+    Mode mode = Mode::no;
+    // The text that the panic message must contain, for yes_with_expected.
+    std::string_view expected;
+
+    constexpr bool is_no() const { return mode == Mode::no; }
+    friend constexpr bool operator==(const ShouldPanic&, const ShouldPanic&) = default;
+};
+
+// One entry of a test table. Descriptors are constant program data; the runner works on copies.
+struct TestDescriptor {
+    std::string_view name;
+    bool ignore = false;
+    std::optional<std::string_view> ignore_message;
+    std::string_view source_path;
+    // 1-based position of the test's name; end_col is the column just past its last character.
+    std::size_t start_line = 0;
+    std::size_t start_col = 0;
+    std::size_t end_line = 0;
+    std::size_t end_col = 0;
+    ShouldPanic should_panic;
+    TestKind test_kind = TestKind::unit;
+    TestFn test_fn = nullptr;
+    // Set instead of test_fn for a benchmark, which takes the timing handle.
+    BenchFn bench_fn = nullptr;
+
+    constexpr bool is_benchmark() const { return bench_fn != nullptr; }
+};
+
+}  // namespace runner
