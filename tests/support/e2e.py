@@ -1,0 +1,42 @@
+"""Runs a built executable as a user would and hands back what it printed."""
+
+import os
+import re
+import subprocess
+from dataclasses import dataclass
+
+BIN_DIR = os.environ.get("PROJECT_BIN_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build", "bin"))
+
+# Variables of the runner and the terminal that a test must not inherit from the caller.
+_RUNNER_VARIABLES = re.compile(r"^(RUNNER_.*|TERM|TERMINFO|TERMINFO_DIRS|MSYSCON)$")
+
+
+@dataclass
+class Completed:
+    status: int
+    stdout: bytes
+    stderr: bytes
+
+
+def clean_environment(extra=None):
+    env = {k: v for k, v in os.environ.items() if not _RUNNER_VARIABLES.match(k)}
+    env.update(extra or {})
+    return env
+
+
+def run(program, args=(), env=None, stdout=subprocess.PIPE, timeout=120):
+    """Runs build/bin/{program} with args; env holds variables added to a clean environment."""
+    path = program if os.path.isabs(program) else os.path.join(BIN_DIR, program)
+    done = subprocess.run([path, *args], env=clean_environment(env), stdin=subprocess.DEVNULL,
+                          stdout=stdout, stderr=subprocess.PIPE, timeout=timeout)
+    return Completed(done.returncode, done.stdout if done.stdout is not None else b"", done.stderr)
+
+
+# "finished in 0.02s" with the run's duration replaced, so that reports compare exactly.
+_RUN_DURATION = re.compile(rb"finished in \d+\.\d\ds")
+_THREAD_ID = re.compile(rb"' \(\d+\) panicked at")
+
+
+def normalize(output: bytes) -> bytes:
+    output = _RUN_DURATION.sub(b"finished in {time}", output)
+    return _THREAD_ID.sub(b"' ({id}) panicked at", output)
