@@ -31,7 +31,7 @@ std::string backtrace_text() {
     void* frames[MAX_FRAMES];
     const int count = ::backtrace(frames, MAX_FRAMES);
     std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames, count),
-                                                          &std::free);
+                                                         &std::free);
     std::string text = "stack backtrace:\n";
     for (int i = 0; i < count; ++i) {
         text += "  ";
@@ -45,7 +45,9 @@ std::string backtrace_text() {
 
 }  // namespace
 
-PanicHook set_panic_hook(PanicHook hook) { return panic_hook.exchange(hook); }
+PanicHook set_panic_hook(PanicHook hook) {
+    return panic_hook.exchange(hook);
+}
 
 std::string format_location(const std::source_location& location) {
     std::string text = location.file_name();
@@ -95,9 +97,15 @@ void panic(std::string message, std::source_location location) {
     throw Panic(std::move(message));
 }
 
-void set_current_thread_name(std::string name) { thread_name = std::move(name); }
-const std::string& current_thread_name() { return thread_name; }
-long current_thread_id() { return static_cast<long>(::gettid()); }
+void set_current_thread_name(std::string name) {
+    thread_name = std::move(name);
+}
+const std::string& current_thread_name() {
+    return thread_name;
+}
+long current_thread_id() {
+    return static_cast<long>(::gettid());
+}
 
 void fatal_panic(std::string_view message, std::source_location location) {
     const std::string where = format_location(location);

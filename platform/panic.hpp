@@ -9,12 +9,12 @@ namespace platform {
 
 // The exception that a panic unwinds with. Tests catch it on the thread that raised it.
 class Panic : public std::exception {
-public:
+  public:
     explicit Panic(std::string message) : message_(std::move(message)) {}
     const char* what() const noexcept override { return message_.c_str(); }
     const std::string& message() const noexcept { return message_; }
 
-private:
+  private:
     std::string message_;
 };
 

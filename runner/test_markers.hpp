@@ -34,12 +34,18 @@ struct IgnoreMarker {
     std::optional<std::string_view> message;
 };
 
-constexpr ShouldPanicMarker should_panic() { return {ShouldPanic{ShouldPanic::Mode::yes, {}}}; }
+constexpr ShouldPanicMarker should_panic() {
+    return {ShouldPanic{ShouldPanic::Mode::yes, {}}};
+}
 constexpr ShouldPanicMarker should_panic(std::string_view expected) {
     return {ShouldPanic{ShouldPanic::Mode::yes_with_expected, expected}};
 }
-constexpr IgnoreMarker ignore() { return {std::nullopt}; }
-constexpr IgnoreMarker ignore(std::string_view message) { return {message}; }
+constexpr IgnoreMarker ignore() {
+    return {std::nullopt};
+}
+constexpr IgnoreMarker ignore(std::string_view message) {
+    return {message};
+}
 
 constexpr void apply(TestDescriptor& descriptor, ShouldPanicMarker marker) {
     descriptor.should_panic = marker.value;
@@ -73,27 +79,27 @@ constexpr TestDescriptor declare_test(std::string_view name, std::source_locatio
 
 }  // namespace runner
 
-#define TC(name, ...)                                                                          \
-    static void name();                                                                        \
-    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] {        \
-        using namespace ::runner::markers;                                                     \
-        return ::runner::declare_test(                                                         \
-            #name, ::std::source_location::current(), sizeof("TC(") - 1,                      \
-            ::runner::TestKind::RUNNER_TEST_KIND,                                              \
-            []() -> ::runner::TestResult {                                                     \
-                name();                                                                        \
-                return {};                                                                     \
-            },                                                                                 \
-            nullptr __VA_OPT__(, ) __VA_ARGS__);                                               \
-    }();                                                                                       \
+#define TC(name, ...)                                                                   \
+    static void name();                                                                 \
+    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] { \
+        using namespace ::runner::markers;                                              \
+        return ::runner::declare_test(                                                  \
+            #name, ::std::source_location::current(), sizeof("TC(") - 1,                \
+            ::runner::TestKind::RUNNER_TEST_KIND,                                       \
+            []() -> ::runner::TestResult {                                              \
+                name();                                                                 \
+                return {};                                                              \
+            },                                                                          \
+            nullptr __VA_OPT__(, ) __VA_ARGS__);                                        \
+    }();                                                                                \
     static void name()
 
-#define BM(name, ...)                                                                          \
-    static void name(::runner::Bencher& bencher);                                              \
-    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] {        \
-        using namespace ::runner::markers;                                                     \
-        return ::runner::declare_test(#name, ::std::source_location::current(),                \
-                                      sizeof("BM(") - 1, ::runner::TestKind::RUNNER_TEST_KIND, \
-                                      nullptr, &name __VA_OPT__(, ) __VA_ARGS__);              \
-    }();                                                                                       \
+#define BM(name, ...)                                                                              \
+    static void name(::runner::Bencher& bencher);                                                  \
+    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] {            \
+        using namespace ::runner::markers;                                                         \
+        return ::runner::declare_test(#name, ::std::source_location::current(), sizeof("BM(") - 1, \
+                                      ::runner::TestKind::RUNNER_TEST_KIND, nullptr,               \
+                                      &name __VA_OPT__(, ) __VA_ARGS__);                           \
+    }();                                                                                           \
     static void name([[maybe_unused]] ::runner::Bencher& bencher)

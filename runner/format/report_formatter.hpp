@@ -17,13 +17,11 @@ namespace runner {
 // event order; any of them can fail with an output error, which ends the listing or run. The
 // defaults write nothing, so a format overrides only the events it reports.
 class ReportFormatter {
-public:
+  public:
     virtual ~ReportFormatter() = default;
 
     virtual IoResult on_listing_started() { return {}; }
-    virtual IoResult on_test_listed(const TestDescriptor&, std::string_view /*kind*/) {
-        return {};
-    }
+    virtual IoResult on_test_listed(const TestDescriptor&, std::string_view /*kind*/) { return {}; }
     virtual IoResult on_listing_finished(const ListingState&) { return {}; }
 
     virtual IoResult on_run_started(std::size_t /*test_count*/,

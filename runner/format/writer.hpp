@@ -9,7 +9,7 @@ namespace runner {
 
 // Where report bytes go. The formats write only through this, so tests hand in a fake.
 class Writer {
-public:
+  public:
     virtual ~Writer() = default;
     virtual IoResult write(std::string_view bytes) = 0;
     virtual IoResult flush() = 0;
@@ -29,25 +29,25 @@ enum Color : unsigned {
 
 // A writer that can also change the foreground colour of what follows.
 class TerminalWriter : public Writer {
-public:
+  public:
     virtual IoResult set_foreground(unsigned color) = 0;
     virtual IoResult reset_colors() = 0;
 };
 
 // Plain bytes to a file descriptor, unbuffered: every write is one or more write(2) calls.
 class FdWriter final : public Writer {
-public:
+  public:
     explicit FdWriter(int fd) : fd_(fd) {}
     IoResult write(std::string_view bytes) override;
     IoResult flush() override { return {}; }
 
-private:
+  private:
     int fd_;
 };
 
 // Collects everything in memory; for tests and for formats that assemble a piece first.
 class StringWriter final : public Writer {
-public:
+  public:
     IoResult write(std::string_view bytes) override {
         text_ += bytes;
         return {};
@@ -55,7 +55,7 @@ public:
     IoResult flush() override { return {}; }
     const std::string& text() const { return text_; }
 
-private:
+  private:
     std::string text_;
 };
 

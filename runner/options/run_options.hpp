@@ -32,10 +32,14 @@ struct TimeOptions {
     // The thresholds for a test kind; "other" is fixed at 60 s and 120 s.
     TimeThreshold threshold_for(TestKind kind) const {
         switch (kind) {
-            case TestKind::unit: return unit;
-            case TestKind::integration: return integration;
-            case TestKind::documentation_example: return doctest;
-            case TestKind::other: break;
+            case TestKind::unit:
+                return unit;
+            case TestKind::integration:
+                return integration;
+            case TestKind::documentation_example:
+                return doctest;
+            case TestKind::other:
+                break;
         }
         return {std::chrono::milliseconds(60'000), std::chrono::milliseconds(120'000)};
     }

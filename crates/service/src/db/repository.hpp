@@ -29,7 +29,7 @@ using UpsertResult = std::variant<Updated, Conflict>;
 // The in-memory record store. Every write is an upsert that names the version the caller last
 // saw; a stale version is refused with a Conflict. Not thread-safe: one owner at a time.
 class Repository {
-public:
+  public:
     Repository();
 
     UpsertResult upsert_recipient(Recipient recipient, std::int64_t expected_version);
@@ -41,7 +41,7 @@ public:
     std::vector<Item> load_all_active_items() const;
     std::optional<RecipientAggregate> load_recipient_aggregate(std::string_view recipient_id) const;
 
-private:
+  private:
     template <typename Record>
     using RecordMap = std::unordered_map<std::string, Record, SeededHash, ExactTextEqual>;
 

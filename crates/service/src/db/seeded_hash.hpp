@@ -10,13 +10,13 @@ namespace service::db {
 // SipHash-1-3 over the key bytes with a 128-bit key drawn once per process from the system's
 // random source, so that no caller can predict bucket placement or rely on iteration order.
 class SeededHash {
-public:
+  public:
     using is_transparent = void;
 
     SeededHash();
     std::size_t operator()(std::string_view text) const noexcept;
 
-private:
+  private:
     std::uint64_t key0_;
     std::uint64_t key1_;
 };
