@@ -10,11 +10,11 @@ namespace platform {
 // The output that one test wrote through std::cout, std::cerr and std::clog, in the order
 // written. Shared by the test's thread and the threads it starts, hence the lock.
 class CaptureBuffer {
-public:
+  public:
     void append(std::string_view bytes);
     std::string contents() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::string bytes_;
 };

@@ -5,9 +5,9 @@
 
 #include <atomic>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 
+#include "platform/capture.hpp"
 #include "platform/process.hpp"
 
 namespace platform {
@@ -86,9 +86,8 @@ std::string current_thread_panic_report(const PanicInfo& info) {
 }
 
 void default_panic_hook(const PanicInfo& info) {
-    const std::string report = current_thread_panic_report(info);
-    std::cerr.write(report.data(), static_cast<std::streamsize>(report.size()));
-    std::cerr.flush();
+    // One piece, so that a report in a shared capture buffer is never split by another thread.
+    write_thread_stderr(current_thread_panic_report(info));
 }
 
 void panic(std::string message, std::source_location location) {

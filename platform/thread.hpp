@@ -4,9 +4,14 @@
 #include <expected>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 
 namespace platform {
+
+// The stack size of a test thread when RUNNER_MIN_STACK gives none: 2 MiB.
+inline constexpr std::size_t DEFAULT_MIN_STACK_SIZE = 2097152;
 
 struct SpawnError {
     // The system has no more threads to give for now (EAGAIN).
@@ -19,7 +24,7 @@ struct SpawnError {
 // A started thread. The thread carries the name for panic reports and inherits the capture
 // buffer of the thread that started it.
 class Thread {
-public:
+  public:
     Thread(Thread&&) noexcept;
     Thread& operator=(Thread&&) noexcept;
     ~Thread();  // detaches when not joined
@@ -27,7 +32,7 @@ public:
     // Waits for the thread to end; true when its body ended by an exception (a panic).
     bool join();
 
-private:
+  private:
     struct State;
     explicit Thread(std::shared_ptr<State> state);
     std::shared_ptr<State> state_;
@@ -42,6 +47,10 @@ std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t sta
 
 // RUNNER_MIN_STACK, read once per process; 2 MiB when absent or not a decimal integer.
 std::size_t min_stack_size();
+
+// A value of RUNNER_MIN_STACK: decimal digits, optionally after a plus sign, within the range
+// of std::size_t.
+std::optional<std::size_t> parse_min_stack_size(std::string_view value);
 
 // The number of logical processors, or 1 when the system reports none.
 std::size_t logical_processor_count();

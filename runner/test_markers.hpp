@@ -16,6 +16,7 @@
 #include <source_location>
 #include <string_view>
 
+#include "runner/bencher.hpp"
 #include "runner/test_descriptor.hpp"
 
 #ifndef RUNNER_TEST_KIND

@@ -1,1 +1,13 @@
-# Sources of runner/format/terminal: target_sources(runner_format PRIVATE ${CMAKE_CURRENT_LIST_DIR}/...)
+# Sources of runner/format/terminal: terminfo reading, colour strings and the console writer.
+target_sources(runner_format PRIVATE
+    ${CMAKE_CURRENT_LIST_DIR}/color_rule.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/console_writer.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/parameterized_string.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/parameterized_tokens.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminal_setup.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminfo_database.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminfo_description.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminfo_names.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminfo_parser.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/terminfo_writer.cpp
+)

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "runner/format/report_state.hpp"
+#include "runner/format/test_outcome.hpp"
+#include "runner/test_descriptor.hpp"
+
+namespace runner {
+
+// The log-file line of a listed test: "{kind} {name}\n".
+std::string listing_log_line(const TestDescriptor& descriptor, std::string_view kind);
+
+// The log-file line of an outcome: "{result} {name}", " <{seconds, three decimals}>" when the
+// duration is known, then "\n".
+std::string run_log_line(const TestDescriptor& descriptor, const TestOutcome& outcome,
+                         std::optional<Duration> duration);
+
+}  // namespace runner

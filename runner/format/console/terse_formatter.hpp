@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstddef>
+
+#include "runner/format/console/console_output.hpp"
+#include "runner/format/report_formatter.hpp"
+
+namespace runner {
+
+// One character per passed or ignored test, rows of at most 87 with a progress count, a line
+// of its own for each failure, then the sections and summary of the pretty format.
+class TerseFormatter final : public ReportFormatter {
+  public:
+    TerseFormatter(ConsoleOutput out, bool multithreaded, std::size_t name_width);
+
+    IoResult on_test_listed(const TestDescriptor& descriptor, std::string_view kind) override;
+
+    IoResult on_run_started(std::size_t test_count,
+                            std::optional<std::uint64_t> shuffle_seed) override;
+    IoResult on_test_started(const TestDescriptor& descriptor) override;
+    IoResult on_test_slow(const TestDescriptor& descriptor) override;
+    IoResult on_test_finished(const TestDescriptor& descriptor, const TestOutcome& outcome,
+                              std::optional<Duration> duration, std::string_view captured_output,
+                              const ReportState& state) override;
+    std::expected<bool, IoError> on_run_finished(const ReportState& state) override;
+
+  private:
+    IoResult write_short_result(std::string_view mark, unsigned color);
+    IoResult write_progress_line();
+    IoResult write_failure(const TestDescriptor& descriptor);
+
+    ConsoleOutput out_;
+    bool multithreaded_;
+    std::size_t name_width_;
+    std::size_t results_written_ = 0;
+    std::size_t line_column_ = 0;
+    std::size_t planned_total_ = 0;
+};
+
+}  // namespace runner

@@ -1,0 +1,39 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "runner/format/report_formatter.hpp"
+#include "runner/format/writer.hpp"
+
+namespace runner {
+
+// Every listing and run event as one JSON object on one line, for programs that read the
+// report. Each line is built whole and handed to the writer in a single write, so no other
+// output of the runner can split it.
+class JsonFormatter final : public ReportFormatter {
+  public:
+    explicit JsonFormatter(Writer& out) : out_(out) {}
+
+    IoResult on_listing_started() override;
+    IoResult on_test_listed(const TestDescriptor& descriptor, std::string_view kind) override;
+    IoResult on_listing_finished(const ListingState& state) override;
+
+    IoResult on_run_started(std::size_t test_count,
+                            std::optional<std::uint64_t> shuffle_seed) override;
+    IoResult on_test_started(const TestDescriptor& descriptor) override;
+    IoResult on_test_slow(const TestDescriptor& descriptor) override;
+    IoResult on_test_finished(const TestDescriptor& descriptor, const TestOutcome& outcome,
+                              std::optional<Duration> duration, std::string_view captured_output,
+                              const ReportState& state) override;
+    std::expected<bool, IoError> on_run_finished(const ReportState& state) override;
+
+  private:
+    IoResult write_line(std::string line);
+
+    Writer& out_;
+};
+
+}  // namespace runner

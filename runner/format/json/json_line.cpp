@@ -1,0 +1,51 @@
+#include "runner/format/json/json_line.hpp"
+
+#include <utility>
+
+#include "runner/format/json/json_escape.hpp"
+#include "runner/format/text_forms.hpp"
+
+namespace runner::json {
+
+void JsonLine::key(std::string_view name) {
+    if (!first_) {
+        line_ += ", ";
+    }
+    first_ = false;
+    line_ += '"';
+    line_ += name;
+    line_ += "\": ";
+}
+
+JsonLine& JsonLine::text(std::string_view name, std::string_view value) {
+    key(name);
+    line_ += '"';
+    append_escaped(line_, value);
+    line_ += '"';
+    return *this;
+}
+
+JsonLine& JsonLine::count(std::string_view name, std::uint64_t value) {
+    key(name);
+    line_ += std::to_string(value);
+    return *this;
+}
+
+JsonLine& JsonLine::boolean(std::string_view name, bool value) {
+    key(name);
+    line_ += value ? "true" : "false";
+    return *this;
+}
+
+JsonLine& JsonLine::real(std::string_view name, double value) {
+    key(name);
+    line_ += shortest_decimal(value);
+    return *this;
+}
+
+std::string JsonLine::finish() {
+    line_ += " }\n";
+    return std::move(line_);
+}
+
+}  // namespace runner::json

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace runner::json {
+
+// One event line: "{ ", members joined by ", ", " }" and a line feed. Members are appended in
+// the order they are added; a member that does not apply is simply not added.
+class JsonLine {
+  public:
+    JsonLine& text(std::string_view key, std::string_view value);
+    JsonLine& count(std::string_view key, std::uint64_t value);
+    JsonLine& boolean(std::string_view key, bool value);
+    JsonLine& real(std::string_view key, double value);
+
+    // The finished line, line feed included; the builder is spent afterwards.
+    std::string finish();
+
+  private:
+    void key(std::string_view name);
+
+    std::string line_ = "{ ";
+    bool first_ = true;
+};
+
+}  // namespace runner::json

@@ -1,0 +1,44 @@
+#include "runner/format/terminal/terminal_setup.hpp"
+
+#include "runner/format/terminal/console_writer.hpp"
+#include "runner/format/terminal/terminal_choice.hpp"
+#include "runner/format/terminal/terminfo_database.hpp"
+#include "runner/format/terminal/terminfo_writer.hpp"
+
+namespace runner {
+
+terminfo::TerminfoDescription mintty_description() {
+    terminfo::TerminfoDescription description;
+    description.names = {"mintty"};
+    description.numbers = {{"colors", 8}};
+    description.strings = {
+        {"sgr0", "\x1b[0m"},
+        {"bold", "\x1b[1m"},
+        {"setaf", "\x1b[3%p1%dm"},
+        {"setab", "\x1b[4%p1%dm"},
+    };
+    return description;
+}
+
+std::unique_ptr<TerminalWriter> choose_terminal(Writer& out, const platform::Environment& env,
+                                                ConsoleApi* console) {
+    if (const auto term = env.get("TERM")) {
+        if (auto description = terminfo::find_description(*term, env)) {
+            return std::make_unique<terminfo::TerminfoWriter>(out, std::move(*description));
+        }
+        if (env.get("MSYSCON") == "mintty.exe") {
+            return std::make_unique<terminfo::TerminfoWriter>(out, mintty_description());
+        }
+    }
+    if (console != nullptr) {
+        return ConsoleWriter::create(out, *console);
+    }
+    return nullptr;
+}
+
+std::unique_ptr<TerminalWriter> setup_terminal(Writer& out, const platform::Environment& env) {
+    // This build has no console API; a system with one passes it here.
+    return choose_terminal(out, env, nullptr);
+}
+
+}  // namespace runner

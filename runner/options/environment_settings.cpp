@@ -1,0 +1,96 @@
+#include "runner/options/environment_settings.hpp"
+
+#include <algorithm>
+#include <limits>
+
+#include "runner/options/decimal.hpp"
+#include "runner/options/read_options.hpp"
+
+namespace runner {
+namespace {
+
+[[noreturn]] void fatal(std::string message,
+                        std::source_location location = std::source_location::current()) {
+    throw FatalSetting{std::move(message), location};
+}
+
+// Thresholds are compared with test durations in nanoseconds, so a larger value could not be
+// held; such a threshold is never reached anyway.
+constexpr std::uint64_t MAX_THRESHOLD_MS =
+    static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 1'000'000);
+
+std::chrono::milliseconds as_threshold(std::uint64_t milliseconds) {
+    return std::chrono::milliseconds(
+        static_cast<std::int64_t>(std::min(milliseconds, MAX_THRESHOLD_MS)));
+}
+
+void read_threshold(const platform::Environment& env, std::string_view name,
+                    TimeThreshold& threshold) {
+    const auto value = env.get(name);
+    if (!value) {
+        return;
+    }
+    const std::size_t comma = value->find(',');
+    if (comma == std::string::npos) {
+        fatal("Duration variable " + std::string(name) +
+              " expected to have 2 numbers separated by comma, but got " + *value);
+    }
+    const auto parse_part = [&](std::string_view part) {
+        const auto parsed = parse_decimal(part);
+        if (!parsed) {
+            fatal("Duration value in variable " + std::string(name) +
+                  " is expected to be a number, but got " + std::string(part));
+        }
+        return *parsed;
+    };
+    const std::string_view text = *value;
+    const std::uint64_t warn = parse_part(text.substr(0, comma));
+    const std::uint64_t critical = parse_part(text.substr(comma + 1));
+    if (warn > critical) {
+        fatal("Test execution warn time should be less or equal to the critical time");
+    }
+    threshold = {as_threshold(warn), as_threshold(critical)};
+}
+
+}  // namespace
+
+bool switch_variable_on(const platform::Environment& env, std::string_view name) {
+    const auto value = env.get(name);
+    return value && *value != "0";
+}
+
+std::optional<std::uint64_t> shuffle_seed_from_environment(const platform::Environment& env) {
+    const auto value = env.get(SHUFFLE_SEED_VARIABLE);
+    if (!value) {
+        return std::nullopt;
+    }
+    const auto seed = parse_decimal(*value);
+    if (!seed) {
+        fatal("invalid value `" + *value + "` for RUNNER_SHUFFLE_SEED: it should be a number");
+    }
+    return *seed;
+}
+
+TimeOptions time_options_from_environment(const platform::Environment& env, bool enforce) {
+    TimeOptions options;
+    options.enforce = enforce;
+    read_threshold(env, TIME_UNIT_VARIABLE, options.unit);
+    read_threshold(env, TIME_INTEGRATION_VARIABLE, options.integration);
+    read_threshold(env, TIME_DOCTEST_VARIABLE, options.doctest);
+    return options;
+}
+
+std::optional<std::size_t> thread_count_from_environment(const platform::Environment& env) {
+    const auto value = env.get(TEST_THREADS_VARIABLE);
+    if (!value) {
+        return std::nullopt;
+    }
+    const auto count = parse_decimal(*value, std::numeric_limits<std::size_t>::max());
+    if (!count || *count == 0) {
+        fatal("invalid value `" + *value +
+              "` for RUNNER_TEST_THREADS: it should be a positive integer");
+    }
+    return static_cast<std::size_t>(*count);
+}
+
+}  // namespace runner

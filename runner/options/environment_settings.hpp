@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string_view>
+
+#include "platform/environment.hpp"
+#include "runner/options/fatal_setting.hpp"
+#include "runner/options/run_options.hpp"
+
+namespace runner {
+
+inline constexpr std::string_view TEST_THREADS_VARIABLE = "RUNNER_TEST_THREADS";
+inline constexpr std::string_view NOCAPTURE_VARIABLE = "RUNNER_NOCAPTURE";
+inline constexpr std::string_view SHUFFLE_VARIABLE = "RUNNER_SHUFFLE";
+inline constexpr std::string_view SHUFFLE_SEED_VARIABLE = "RUNNER_SHUFFLE_SEED";
+inline constexpr std::string_view TIME_UNIT_VARIABLE = "RUNNER_TEST_TIME_UNIT";
+inline constexpr std::string_view TIME_INTEGRATION_VARIABLE = "RUNNER_TEST_TIME_INTEGRATION";
+inline constexpr std::string_view TIME_DOCTEST_VARIABLE = "RUNNER_TEST_TIME_DOCTEST";
+inline constexpr std::string_view UNSTABLE_VARIABLE = "RUNNER_UNSTABLE";
+
+// True when the variable is present with any value other than exactly "0".
+bool switch_variable_on(const platform::Environment& env, std::string_view name);
+
+// RUNNER_SHUFFLE_SEED; absent when unset. Throws FatalSetting for a value that is no number.
+std::optional<std::uint64_t> shuffle_seed_from_environment(const platform::Environment& env);
+
+// The time options with the thresholds of the three time variables, read in the order unit,
+// integration, documentation example. Throws FatalSetting for a malformed value.
+TimeOptions time_options_from_environment(const platform::Environment& env, bool enforce);
+
+}  // namespace runner

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/environment.hpp"
+#include "runner/options/fatal_setting.hpp"
+#include "runner/options/help_text.hpp"
+#include "runner/options/run_options.hpp"
+
+namespace runner {
+
+// args: the process's argument vector as raw bytes, program name first (may be empty → "...").
+// Reads the environment settings that the options call for; prints nothing. Throws
+// FatalSetting for an argument that is not valid UTF-8 and for a fatal environment value.
+OptionsOutcome read_options(const std::vector<std::string>& args, const platform::Environment& env);
+
+// RUNNER_TEST_THREADS, read only when a run needs the default thread count; throws FatalSetting.
+std::optional<std::size_t> thread_count_from_environment(const platform::Environment& env);
+
+}  // namespace runner

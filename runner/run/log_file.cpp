@@ -1,0 +1,33 @@
+#include "runner/run/log_file.hpp"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "platform/process.hpp"
+
+namespace runner {
+
+std::expected<LogFile, IoError> LogFile::create(const std::string& path) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0) {
+        return std::unexpected(IoError::from_errno(errno));
+    }
+    return LogFile(fd);
+}
+
+LogFile::~LogFile() {
+    if (fd_ >= 0) {
+        ::close(fd_);
+    }
+}
+
+IoResult LogFile::write(std::string_view bytes) {
+    if (const int code = platform::write_all_to_fd(fd_, bytes); code != 0) {
+        return std::unexpected(IoError::from_errno(code));
+    }
+    return {};
+}
+
+}  // namespace runner

@@ -1,0 +1,30 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <string_view>
+
+#include "runner/format/io_error.hpp"
+#include "runner/format/writer.hpp"
+
+namespace runner {
+
+// The --logfile file: created, or emptied when it exists, and open until the end.
+class LogFile final : public Writer {
+  public:
+    static std::expected<LogFile, IoError> create(const std::string& path);
+
+    LogFile(LogFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    LogFile& operator=(LogFile&&) = delete;
+    LogFile(const LogFile&) = delete;
+    ~LogFile();
+
+    IoResult write(std::string_view bytes) override;
+    IoResult flush() override { return {}; }
+
+  private:
+    explicit LogFile(int fd) : fd_(fd) {}
+    int fd_;
+};
+
+}  // namespace runner

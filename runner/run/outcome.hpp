@@ -1,0 +1,22 @@
+#pragma once
+
+#include <optional>
+
+#include "runner/format/report_state.hpp"
+#include "runner/format/test_outcome.hpp"
+#include "runner/options/run_options.hpp"
+#include "runner/run/test_end.hpp"
+#include "runner/test_descriptor.hpp"
+
+namespace runner {
+
+// The outcome from should_panic and how the test ended; then, for an ok test under enforced
+// time limits, time_limit_failed once the duration reaches the critical threshold.
+TestOutcome settle_outcome(const TestDescriptor& test, const TestEnd& end,
+                           std::optional<Duration> duration,
+                           const std::optional<TimeOptions>& time_options);
+
+// A thread that ended by a panic after handing in an ok record fails after all.
+TestOutcome apply_thread_end(TestOutcome outcome, bool thread_panicked);
+
+}  // namespace runner

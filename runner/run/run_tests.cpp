@@ -1,0 +1,117 @@
+#include "runner/run/run_tests.hpp"
+
+#include <algorithm>
+#include <chrono>
+#include <memory>
+#include <string>
+
+#include "platform/panic.hpp"
+#include "runner/run/channel.hpp"
+#include "runner/run/run_report.hpp"
+#include "runner/run/selection.hpp"
+#include "runner/run/shuffle.hpp"
+#include "runner/run/test_execution.hpp"
+#include "runner/run/test_loops.hpp"
+
+namespace runner {
+namespace {
+
+// Without --bench a benchmark runs once as a plain test, in its place among the tests.
+std::vector<SelectedTest> tests_to_run(const Selection& selection, bool run_benchmarks) {
+    if (run_benchmarks) {
+        return selection.tests;
+    }
+    std::vector<SelectedTest> merged = selection.tests;
+    merged.insert(merged.end(), selection.benchmarks.begin(), selection.benchmarks.end());
+    std::sort(merged.begin(), merged.end(),
+              [](const SelectedTest& a, const SelectedTest& b) { return a.sequence < b.sequence; });
+    return merged;
+}
+
+IoResult run_benchmarks(const std::vector<SelectedTest>& benchmarks,
+                        const ExecutionSettings& execution, RunReport& report) {
+    for (const SelectedTest& bench : benchmarks) {
+        if (auto started = report.test_started(bench.descriptor); !started) {
+            return started;
+        }
+        FinishedTest finished = bench.descriptor.ignore
+                                    ? FinishedTest{bench.sequence, bench.descriptor,
+                                                   outcome::Ignored{}, std::nullopt, std::string()}
+                                    : run_benchmark(bench.sequence, bench.descriptor, execution);
+        if (auto reported = report.test_finished(std::move(finished)); !reported) {
+            return reported;
+        }
+    }
+    return {};
+}
+
+}  // namespace
+
+std::optional<std::uint64_t> shuffle_seed_for(const RunOptions& options) {
+    if (options.shuffle_seed) {
+        return options.shuffle_seed;
+    }
+    if (!options.shuffle) {
+        return std::nullopt;
+    }
+    const auto since_epoch = std::chrono::duration_cast<std::chrono::nanoseconds>(
+        std::chrono::system_clock::now().time_since_epoch());
+    if (since_epoch.count() < 0) {
+        platform::fatal_panic("Failed to get system time");
+    }
+    return static_cast<std::uint64_t>(since_epoch.count());
+}
+
+std::expected<bool, IoError> run_tests(std::span<const TestDescriptor* const> table,
+                                       const RunOptions& options, const RunSetup& setup,
+                                       ReportFormatter& formatter, Writer* log_file) {
+    const auto start = std::chrono::steady_clock::now();
+    const Selection selection = select_tests(table, options);
+    std::vector<SelectedTest> tests = tests_to_run(selection, options.run_benchmarks);
+
+    ReportState state;
+    state.show_output = options.show_output;
+    state.filtered_out = table.size() - selection.size();
+    const std::optional<std::uint64_t> seed = shuffle_seed_for(options);
+    state.total = selection.size();
+    if (auto started = formatter.on_run_started(state.total, seed); !started) {
+        return std::unexpected(started.error());
+    }
+    if (seed) {
+        shuffle_tests(tests, *seed);
+    }
+
+    LoopSettings loop;
+    loop.launch.execution = ExecutionSettings{!options.no_capture, options.time_options};
+    loop.launch.force_ignore = !options.run_tests;
+    loop.launch.spawn = setup.spawn;
+    loop.fail_fast = options.fail_fast;
+    loop.slow_after = setup.slow_after;
+
+    RunReport report(formatter, log_file, state);
+    const auto channel = std::make_shared<FinishedChannel>();
+    auto ended = setup.thread_count <= 1
+                     ? run_serial_loop(tests, loop, report, channel)
+                     : run_parallel_loop(tests, setup.thread_count, loop, report, channel);
+    if (!ended) {
+        return std::unexpected(ended.error());
+    }
+    if (*ended != LoopEnd::failed_fast && options.run_benchmarks) {
+        if (auto benched = run_benchmarks(selection.benchmarks, loop.launch.execution, report);
+            !benched) {
+            return std::unexpected(benched.error());
+        }
+    }
+
+    state.exec_time =
+        std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);
+    const std::size_t finished = state.passed + state.failed + state.ignored + state.measured;
+    if (!options.fail_fast && finished != state.total) {
+        platform::fatal_panic("internal error: " + std::to_string(finished) +
+                              " tests finished, but " + std::to_string(state.total) +
+                              " were selected");
+    }
+    return formatter.on_run_finished(state);
+}
+
+}  // namespace runner

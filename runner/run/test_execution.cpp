@@ -1,0 +1,124 @@
+#include "runner/run/test_execution.hpp"
+
+#include <cxxabi.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/capture.hpp"
+#include "platform/panic.hpp"
+#include "runner/bencher.hpp"
+#include "runner/run/outcome.hpp"
+
+namespace runner {
+namespace {
+
+// The demangled C++ type of the exception being handled, "int" for `throw 42`.
+std::string current_exception_type_name() {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (type == nullptr) {
+        return "unknown";
+    }
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type->name());
+}
+
+// Restores the thread's previous capture buffer however the test ends.
+class CaptureScope {
+  public:
+    explicit CaptureScope(std::shared_ptr<platform::CaptureBuffer> buffer)
+        : previous_(platform::set_thread_capture(std::move(buffer))) {}
+    ~CaptureScope() { platform::set_thread_capture(std::move(previous_)); }
+    CaptureScope(const CaptureScope&) = delete;
+    CaptureScope& operator=(const CaptureScope&) = delete;
+
+  private:
+    std::shared_ptr<platform::CaptureBuffer> previous_;
+};
+
+// Calls `function`, catching whatever leaves it.
+template <typename Function>
+TestEnd call_catching(Function&& function) {
+    try {
+        return function();
+    } catch (const platform::Panic& panic) {
+        return TestEnd::with_text(panic.message());
+    } catch (const std::exception& error) {
+        return TestEnd::with_text(error.what());
+    } catch (...) {
+        return TestEnd::with_value_of_type(current_exception_type_name());
+    }
+}
+
+// Calls `function` under the capture settings; the duration is measured when timed.
+template <typename Function>
+TestEnd call_captured(Function&& function, const ExecutionSettings& settings,
+                      const std::shared_ptr<platform::CaptureBuffer>& buffer,
+                      std::optional<Duration>& duration) {
+    std::optional<CaptureScope> capture;
+    if (settings.capture) {
+        capture.emplace(buffer);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    TestEnd end = call_catching(function);
+    if (settings.time_options) {
+        duration = std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);
+    }
+    return end;
+}
+
+}  // namespace
+
+TestEnd call_test_function(const TestDescriptor& test) {
+    return call_catching([&test]() -> TestEnd {
+        if (test.test_fn != nullptr) {
+            TestResult result = test.test_fn();
+            if (!result) {
+                return TestEnd::with_text(std::move(result.error()));
+            }
+        } else if (test.bench_fn != nullptr) {
+            Bencher bencher(Bencher::Mode::single);
+            test.bench_fn(bencher);
+        }
+        return TestEnd::success();
+    });
+}
+
+FinishedTest run_test(std::size_t sequence, const TestDescriptor& test,
+                      const ExecutionSettings& settings) {
+    auto buffer = std::make_shared<platform::CaptureBuffer>();
+    std::optional<Duration> duration;
+    const TestEnd end =
+        call_captured([&test] { return call_test_function(test); }, settings, buffer, duration);
+    TestOutcome outcome = settle_outcome(test, end, duration, settings.time_options);
+    return FinishedTest{sequence, test, std::move(outcome), duration,
+                        settings.capture ? buffer->contents() : std::string()};
+}
+
+FinishedTest run_benchmark(std::size_t sequence, const TestDescriptor& bench,
+                           const ExecutionSettings& settings) {
+    auto buffer = std::make_shared<platform::CaptureBuffer>();
+    std::optional<Duration> duration;
+    Bencher bencher;
+    const TestEnd end = call_captured(
+        [&]() -> TestEnd {
+            bench.bench_fn(bencher);
+            return TestEnd::success();
+        },
+        settings, buffer, duration);
+    TestOutcome outcome = settle_outcome(bench, end, std::nullopt, std::nullopt);
+    if (std::holds_alternative<outcome::Ok>(outcome)) {
+        if (const auto samples = bencher.summary()) {
+            outcome = outcome::Bench{*samples};
+        }
+    }
+    return FinishedTest{sequence, bench, std::move(outcome), std::nullopt,
+                        settings.capture ? buffer->contents() : std::string()};
+}
+
+}  // namespace runner

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <chrono>
+#include <cstddef>
+#include <expected>
+#include <memory>
+#include <vector>
+
+#include "runner/format/io_error.hpp"
+#include "runner/run/channel.hpp"
+#include "runner/run/launcher.hpp"
+#include "runner/run/run_report.hpp"
+#include "runner/run/selection.hpp"
+
+namespace runner {
+
+struct LoopSettings {
+    LaunchSettings launch;
+    bool fail_fast = false;
+    // A test still running this long after its launch is reported slow (parallel loop only).
+    std::chrono::steady_clock::duration slow_after = std::chrono::seconds(60);
+};
+
+enum class LoopEnd { finished, failed_fast };
+
+// One test at a time: each on_test_started comes directly before that test's on_test_finished.
+std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>& tests,
+                                                const LoopSettings& settings, RunReport& report,
+                                                const std::shared_ptr<FinishedChannel>& channel);
+
+// Up to `thread_count` tests launched and not yet handled; outcomes reported as they arrive.
+// On a fail-fast stop or an output error the tests still running are abandoned.
+std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest>& tests,
+                                                  std::size_t thread_count,
+                                                  const LoopSettings& settings, RunReport& report,
+                                                  const std::shared_ptr<FinishedChannel>& channel);
+
+}  // namespace runner

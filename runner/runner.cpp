@@ -1,0 +1,139 @@
+#include "runner/runner.hpp"
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/environment.hpp"
+#include "platform/panic.hpp"
+#include "platform/process.hpp"
+#include "platform/startup.hpp"
+#include "platform/thread.hpp"
+#include "runner/format/terminal/terminal_setup.hpp"
+#include "runner/format/writer.hpp"
+#include "runner/options/read_options.hpp"
+#include "runner/run/formatter_factory.hpp"
+#include "runner/run/listing.hpp"
+#include "runner/run/log_file.hpp"
+#include "runner/run/run_tests.hpp"
+#include "runner/run/selection.hpp"
+
+namespace runner {
+namespace {
+
+constexpr int STATUS_FAILED = 101;
+
+[[noreturn]] void exit_with_io_error(const IoError& error) {
+    platform::write_all_to_fd(STDERR_FILENO,
+                              "error: io error when listing tests: " + error.describe() + "\n");
+    platform::exit_process(STATUS_FAILED);
+}
+
+// The log file when one is set; a file that cannot be created ends the process.
+std::optional<LogFile> open_log_file(const RunOptions& options) {
+    if (!options.logfile) {
+        return std::nullopt;
+    }
+    auto created = LogFile::create(*options.logfile);
+    if (!created) {
+        exit_with_io_error(created.error());
+    }
+    return std::move(*created);
+}
+
+std::size_t thread_count_for(const RunOptions& options, const platform::Environment& env) {
+    if (options.test_threads) {
+        return *options.test_threads;
+    }
+    std::optional<std::size_t> from_environment;
+    try {
+        from_environment = thread_count_from_environment(env);
+    } catch (const FatalSetting& fatal) {
+        platform::fatal_panic(fatal.message, fatal.location);
+    }
+    return from_environment ? *from_environment : platform::logical_processor_count();
+}
+
+// Only benchmark names are widened: the longest selected one.
+std::size_t name_width_for(std::span<const TestDescriptor* const> tests,
+                           const RunOptions& options) {
+    std::size_t width = 0;
+    for (const SelectedTest& bench : select_tests(tests, options).benchmarks) {
+        width = std::max(width, bench.descriptor.name.size());
+    }
+    return width;
+}
+
+// The json and junit formats write plain bytes; only the console formats use a terminal.
+std::unique_ptr<TerminalWriter> terminal_for(const RunOptions& options, Writer& out,
+                                             const platform::Environment& env) {
+    const bool console =
+        options.format == OutputFormat::pretty || options.format == OutputFormat::terse;
+    return console ? setup_terminal(out, env) : nullptr;
+}
+
+int list(std::span<const TestDescriptor* const> tests, const RunOptions& options,
+         const platform::Environment& env) {
+    FdWriter out(STDOUT_FILENO);
+    const auto terminal = terminal_for(options, out, env);
+    const auto formatter = make_listing_formatter(options, ReportOutput{out, terminal.get()});
+    std::optional<LogFile> log_file = open_log_file(options);
+    if (auto listed = list_tests(tests, options, *formatter, log_file ? &*log_file : nullptr);
+        !listed) {
+        exit_with_io_error(listed.error());
+    }
+    return 0;
+}
+
+int run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
+        const platform::Environment& env) {
+    RunSetup setup;
+    setup.thread_count = thread_count_for(options, env);
+    FdWriter out(STDOUT_FILENO);
+    const auto terminal = terminal_for(options, out, env);
+    const ReportOutput output{out, terminal.get(),
+                              color_enabled(options.color, !options.no_capture, STDOUT_FILENO)};
+    const auto formatter =
+        make_run_formatter(options, output, setup.thread_count > 1, name_width_for(tests, options));
+    std::optional<LogFile> log_file = open_log_file(options);
+    const auto passed =
+        run_tests(tests, options, setup, *formatter, log_file ? &*log_file : nullptr);
+    if (!passed) {
+        exit_with_io_error(passed.error());
+    }
+    return *passed ? 0 : STATUS_FAILED;
+}
+
+}  // namespace
+
+void test_main_static(std::span<const TestDescriptor* const> tests) {
+    const platform::ProcessEnvironment env;
+    OptionsOutcome read;
+    try {
+        read = read_options(platform::arguments(), env);
+    } catch (const FatalSetting& fatal) {
+        platform::fatal_panic(fatal.message, fatal.location);
+    }
+    if (const auto* help = std::get_if<HelpRequested>(&read)) {
+        platform::write_all_to_fd(STDOUT_FILENO, help->text);
+        return;
+    }
+    if (const auto* error = std::get_if<OptionsError>(&read)) {
+        platform::write_all_to_fd(STDERR_FILENO, "error: " + error->text + "\n");
+        platform::exit_process(STATUS_FAILED);
+    }
+    const RunOptions& options = std::get<RunOptions>(read);
+    if (options.logfile) {
+        // A failure to show the warning does not stop the run.
+        platform::write_all_to_fd(STDOUT_FILENO, "warning: `--logfile` is deprecated");
+    }
+    const int status = options.list ? list(tests, options, env) : run(tests, options, env);
+    if (status != 0) {
+        platform::exit_process(status);
+    }
+}
+
+}  // namespace runner

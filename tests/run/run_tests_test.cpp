@@ -1,0 +1,466 @@
+#include "runner/run/run_tests.hpp"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <iostream>
+#include <thread>
+
+#include "platform/capture.hpp"
+#include "platform/panic.hpp"
+#include "platform/thread.hpp"
+#include "recording_formatter.hpp"
+#include "runner/bencher.hpp"
+#include "runner/format/writer.hpp"
+#include "runner/run/shuffle.hpp"
+#include "signal.hpp"
+
+namespace runner {
+namespace {
+
+using test_support::Event;
+using test_support::RecordingFormatter;
+using test_support::Signal;
+using ::testing::ElementsAre;
+using ::testing::ElementsAreArray;
+
+// State shared with the test functions, which are plain function pointers.
+Signal release_waiting;
+Signal release_blocked;
+std::atomic<std::thread::id> ran_on;
+
+TestResult passes() {
+    return {};
+}
+TestResult fails() {
+    platform::panic("failure");
+}
+TestResult returns_failure() {
+    return std::unexpected(std::string("returned text"));
+}
+TestResult waits_for_release() {
+    if (!release_waiting.wait()) {
+        platform::panic("never released");
+    }
+    return {};
+}
+TestResult blocks() {
+    release_blocked.wait();
+    return {};
+}
+TestResult records_thread() {
+    ran_on = std::this_thread::get_id();
+    return {};
+}
+TestResult sleeps_5ms() {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return {};
+}
+TestResult prints_everywhere() {
+    std::cout << "out ";
+    std::cerr << "err ";
+    auto helper = platform::spawn_thread("helper", platform::min_stack_size(),
+                                         [] { std::cout << "helper "; });
+    if (helper) {
+        helper->join();
+    }
+    std::clog << "log";
+    return {};
+}
+
+std::atomic<int> bench_calls{0};
+void counts_calls(Bencher& bencher) {
+    bencher.iter([] { return ++bench_calls; });
+}
+
+TestDescriptor bench(std::string_view name, bool ignore = false) {
+    TestDescriptor descriptor;
+    descriptor.name = name;
+    descriptor.bench_fn = &counts_calls;
+    descriptor.ignore = ignore;
+    return descriptor;
+}
+
+TestDescriptor test(std::string_view name, TestFn fn, bool ignore = false) {
+    TestDescriptor descriptor;
+    descriptor.name = name;
+    descriptor.test_fn = fn;
+    descriptor.ignore = ignore;
+    descriptor.test_kind = TestKind::unit;
+    return descriptor;
+}
+
+class RunTests : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        release_waiting.reset();
+        release_blocked.reset();
+    }
+    void TearDown() override {
+        // Lets abandoned tests end.
+        release_waiting.release();
+        release_blocked.release();
+    }
+
+    std::expected<bool, IoError> run(std::vector<TestDescriptor> tests,
+                                     Writer* log_file = nullptr) {
+        descriptors_ = std::move(tests);
+        table_.clear();
+        for (const TestDescriptor& descriptor : descriptors_) {
+            table_.push_back(&descriptor);
+        }
+        return run_tests(table_, options, setup, formatter, log_file);
+    }
+
+    std::vector<std::string> finished_names() const {
+        std::vector<std::string> names;
+        for (const Event& event : formatter.events) {
+            if (event.text.starts_with("finished ")) {
+                names.push_back(event.text);
+            }
+        }
+        return names;
+    }
+
+    RunOptions options;
+    RunSetup setup;
+    RecordingFormatter formatter;
+
+  private:
+    std::vector<TestDescriptor> descriptors_;
+    std::vector<const TestDescriptor*> table_;
+};
+
+TEST_F(RunTests, SerialRunStartsEachTestDirectlyBeforeItsOutcome) {
+    const auto passed = run({test("a", &passes), test("b", &fails), test("c", &returns_failure)});
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_FALSE(*passed);
+    EXPECT_THAT(formatter.texts(),
+                ElementsAre("run started 3", "started a", "finished a ok", "started b",
+                            "finished b failed", "started c", "finished c failed", "run finished"));
+    EXPECT_EQ(formatter.final_state.passed, 1U);
+    EXPECT_EQ(formatter.final_state.failed, 2U);
+    EXPECT_EQ(formatter.final_state.total, 3U);
+    EXPECT_TRUE(formatter.final_state.exec_time.has_value());
+}
+
+TEST_F(RunTests, OutcomeIsReportedBeforeItIsCounted) {
+    TestDescriptor must_panic = test("b", &passes);
+    must_panic.should_panic = ShouldPanic{ShouldPanic::Mode::yes, {}};
+    ASSERT_TRUE(run({test("a", &passes), must_panic, test("c", &passes)}));
+    const auto& events = formatter.events;
+    ASSERT_EQ(events.size(), 8U);
+    EXPECT_EQ(events[2].passed_before, 0U);
+    EXPECT_EQ(events[4].passed_before, 1U);
+    EXPECT_EQ(events[4].failed_before, 0U);
+    EXPECT_EQ(events[6].failed_before, 1U);
+    // The note goes into the stored output only.
+    EXPECT_EQ(events[4].captured_output, "");
+    ASSERT_EQ(formatter.final_state.failures.size(), 1U);
+    EXPECT_EQ(events[4].text, "finished b failed: test did not panic as expected");
+    EXPECT_EQ(formatter.final_state.failures[0].captured_output,
+              "note: test did not panic as expected");
+}
+
+TEST_F(RunTests, CountsFilteredOutAndPassesWithNothingFailed) {
+    options.filters = {"keep"};
+    const auto passed =
+        run({test("keep_1", &passes), test("drop", &fails), test("keep_2", &passes)});
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_TRUE(*passed);
+    EXPECT_EQ(formatter.final_state.total, 2U);
+    EXPECT_EQ(formatter.final_state.filtered_out, 1U);
+}
+
+TEST_F(RunTests, SerialFailFastStartsNoFurtherTest) {
+    options.fail_fast = true;
+    const auto passed = run({test("a", &passes), test("b", &fails), test("c", &passes)});
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_FALSE(*passed);
+    EXPECT_THAT(formatter.texts(), ElementsAre("run started 3", "started a", "finished a ok",
+                                               "started b", "finished b failed", "run finished"));
+}
+
+TEST_F(RunTests, ParallelOutcomesAreReportedInArrivalOrder) {
+    setup.thread_count = 2;
+    formatter.on_event = [](const Event& event) -> IoResult {
+        if (event.text == "finished quick ok") {
+            release_waiting.release();
+        }
+        return {};
+    };
+    ASSERT_TRUE(run({test("waits", &waits_for_release), test("quick", &passes)}));
+    EXPECT_THAT(formatter.texts(),
+                ElementsAre("run started 2", "started waits", "started quick", "finished quick ok",
+                            "finished waits ok", "run finished"));
+}
+
+TEST_F(RunTests, ParallelKeepsAtMostThreadCountTestsPending) {
+    setup.thread_count = 2;
+    std::size_t pending = 0;
+    std::size_t most = 0;
+    formatter.on_event = [&](const Event& event) -> IoResult {
+        if (event.text.starts_with("started ")) {
+            most = std::max(most, ++pending);
+        } else if (event.text.starts_with("finished ")) {
+            --pending;
+        }
+        return {};
+    };
+    std::vector<TestDescriptor> tests;
+    const char* names[] = {"t0", "t1", "t2", "t3", "t4", "t5", "t6"};
+    for (const char* name : names) {
+        tests.push_back(test(name, &sleeps_5ms, name == std::string("t3")));
+    }
+    const auto passed = run(tests);
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_TRUE(*passed);
+    EXPECT_EQ(most, 2U);
+    EXPECT_EQ(finished_names().size(), 7U);
+    EXPECT_EQ(formatter.final_state.ignored, 1U);
+}
+
+TEST_F(RunTests, ParallelReportsATestSlowOnceWhileItRuns) {
+    setup.thread_count = 3;
+    setup.slow_after = std::chrono::milliseconds(300);
+    formatter.on_event = [](const Event& event) -> IoResult {
+        if (event.text == "slow lingers") {
+            release_waiting.release();
+        }
+        return {};
+    };
+    ASSERT_TRUE(run({test("lingers", &waits_for_release), test("quick", &passes)}));
+    EXPECT_THAT(formatter.texts(), ElementsAre("run started 2", "started lingers", "started quick",
+                                               "finished quick ok", "slow lingers",
+                                               "finished lingers ok", "run finished"));
+}
+
+TEST_F(RunTests, SerialLoopMakesNoSlowReport) {
+    setup.thread_count = 1;
+    setup.slow_after = std::chrono::milliseconds(0);
+    ASSERT_TRUE(run({test("a", &sleeps_5ms), test("b", &sleeps_5ms)}));
+    for (const Event& event : formatter.events) {
+        EXPECT_FALSE(event.text.starts_with("slow")) << event.text;
+    }
+}
+
+TEST_F(RunTests, ParallelFailFastAbandonsRunningTests) {
+    setup.thread_count = 2;
+    options.fail_fast = true;
+    const auto passed =
+        run({test("blocked", &blocks), test("fails", &fails), test("later", &passes)});
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_FALSE(*passed);
+    EXPECT_THAT(formatter.texts(), ElementsAre("run started 3", "started blocked", "started fails",
+                                               "finished fails failed", "run finished"));
+}
+
+TEST_F(RunTests, OutputErrorEndsTheRunAtOnce) {
+    setup.thread_count = 2;
+    formatter.on_event = [](const Event& event) -> IoResult {
+        if (event.text.starts_with("finished ")) {
+            return std::unexpected(IoError::from_errno(ENOSPC));
+        }
+        return {};
+    };
+    const auto passed = run({test("blocked", &blocks), test("a", &passes), test("b", &passes)});
+    ASSERT_FALSE(passed.has_value());
+    EXPECT_EQ(passed.error().os_code, ENOSPC);
+    EXPECT_EQ(formatter.texts().back(), "finished a ok");
+    EXPECT_EQ(finished_names().size(), 1U);
+}
+
+TEST_F(RunTests, WouldBlockRunsTheTestOnTheCoordinatingThread) {
+    setup.thread_count = 2;
+    setup.spawn =
+        [](std::string, std::size_t,
+           std::function<void()>) -> std::expected<platform::Thread, platform::SpawnError> {
+        return std::unexpected(platform::SpawnError{true, EAGAIN});
+    };
+    ran_on = std::thread::id();
+    ASSERT_TRUE(run({test("here", &records_thread)}));
+    EXPECT_EQ(ran_on.load(), std::this_thread::get_id());
+    EXPECT_THAT(finished_names(), ElementsAre("finished here ok"));
+}
+
+TEST_F(RunTests, EveryTestGetsAThreadNamedAfterIt) {
+    std::vector<std::string> spawned;
+    setup.spawn = [&spawned](std::string name, std::size_t stack, std::function<void()> body) {
+        spawned.push_back(name);
+        return platform::spawn_thread(std::move(name), stack, std::move(body));
+    };
+    ran_on = std::this_thread::get_id();
+    ASSERT_TRUE(
+        run({test("one", &records_thread), test("skipped", &fails, true), test("two", &passes)}));
+    EXPECT_THAT(spawned, ElementsAre("one", "two"));
+    EXPECT_NE(ran_on.load(), std::this_thread::get_id());
+}
+
+TEST_F(RunTests, BenchWithoutTestIgnoresEveryTestWithoutAThread) {
+    options.run_tests = false;
+    options.run_benchmarks = true;
+    int spawns = 0;
+    setup.spawn = [&spawns](std::string name, std::size_t stack, std::function<void()> body) {
+        ++spawns;
+        return platform::spawn_thread(std::move(name), stack, std::move(body));
+    };
+    const auto passed = run({test("a", &fails), test("b", &passes)});
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_TRUE(*passed);
+    EXPECT_EQ(spawns, 0);
+    EXPECT_THAT(finished_names(), ElementsAre("finished a ignored", "finished b ignored"));
+}
+
+TEST_F(RunTests, BenchmarksRunAfterTheTestsOnlyWithBench) {
+    options.run_benchmarks = true;
+    setup.thread_count = 2;
+    bench_calls = 0;
+    const auto passed =
+        run({bench("measured"), test("a", &passes), bench("skipped", true), test("b", &passes)});
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_TRUE(*passed);
+    const auto texts = formatter.texts();
+    ASSERT_EQ(texts.size(), 10U);
+    EXPECT_THAT(std::vector(texts.begin() + 5, texts.end()),
+                ElementsAre("started measured", "finished measured bench", "started skipped",
+                            "finished skipped ignored", "run finished"));
+    EXPECT_GT(bench_calls.load(), 50);
+    EXPECT_EQ(formatter.final_state.measured, 1U);
+    EXPECT_EQ(formatter.final_state.total, 4U);
+}
+
+TEST_F(RunTests, WithoutBenchABenchmarkRunsOnceAsATestInItsPlace) {
+    bench_calls = 0;
+    const auto passed = run({test("a", &passes), bench("measured"), test("b", &passes)});
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_THAT(finished_names(),
+                ElementsAre("finished a ok", "finished measured ok", "finished b ok"));
+    EXPECT_EQ(bench_calls.load(), 1);
+}
+
+TEST_F(RunTests, ThreadThatPanicsAfterReportingSuccessFails) {
+    setup.spawn = [](std::string name, std::size_t stack, std::function<void()> body) {
+        return platform::spawn_thread(std::move(name), stack, [body = std::move(body)] {
+            body();
+            throw 1;
+        });
+    };
+    ASSERT_TRUE(run({test("late", &passes), test("early", &fails)}));
+    EXPECT_THAT(finished_names(),
+                ElementsAre("finished late failed: panicked after reporting success",
+                            "finished early failed"));
+}
+
+TEST_F(RunTests, EnforcedTimeLimitFailsASlowTest) {
+    TimeOptions time;
+    time.enforce = true;
+    time.unit = {std::chrono::milliseconds(0), std::chrono::milliseconds(1)};
+    options.time_options = time;
+    auto passed = run({test("slow", &sleeps_5ms)});
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_FALSE(*passed);
+    EXPECT_THAT(finished_names(), ElementsAre("finished slow time limit"));
+
+    options.time_options->enforce = false;
+    formatter = RecordingFormatter();
+    passed = run({test("slow", &sleeps_5ms)});
+    ASSERT_TRUE(passed.has_value());
+    EXPECT_TRUE(*passed);
+}
+
+TEST_F(RunTests, SeedIsAnnouncedAndOrdersTheTests) {
+    options.shuffle_seed = 42;
+    std::vector<TestDescriptor> tests;
+    const char* names[] = {"a", "b", "c", "d", "e", "f"};
+    std::vector<SelectedTest> expected_order;
+    for (std::size_t i = 0; i < std::size(names); ++i) {
+        tests.push_back(test(names[i], &passes));
+        expected_order.push_back({tests.back(), i});
+    }
+    shuffle_tests(expected_order, 42);
+    std::vector<std::string> expected = {"run started 6 seed 42"};
+    for (const SelectedTest& entry : expected_order) {
+        expected.push_back("started " + std::string(entry.descriptor.name));
+        expected.push_back("finished " + std::string(entry.descriptor.name) + " ok");
+    }
+    expected.push_back("run finished");
+    ASSERT_TRUE(run(tests));
+    EXPECT_THAT(formatter.texts(), ElementsAreArray(expected));
+}
+
+TEST_F(RunTests, ShuffleWithoutSeedAnnouncesATimeBasedSeed) {
+    options.shuffle = true;
+    const auto before =
+        static_cast<std::uint64_t>(std::chrono::duration_cast<std::chrono::nanoseconds>(
+                                       std::chrono::system_clock::now().time_since_epoch())
+                                       .count());
+    const auto seed = shuffle_seed_for(options);
+    ASSERT_TRUE(seed.has_value());
+    EXPECT_GE(*seed, before);
+    options.shuffle = false;
+    EXPECT_FALSE(shuffle_seed_for(options).has_value());
+}
+
+TEST_F(RunTests, CapturesEverythingTheTestAndItsThreadsPrint) {
+    platform::install_capturing_streams();
+    ASSERT_TRUE(run({test("prints", &prints_everywhere)}));
+    ASSERT_EQ(formatter.events.size(), 4U);
+    EXPECT_EQ(formatter.events[2].captured_output, "out err helper log");
+
+    options.no_capture = true;
+    formatter = RecordingFormatter();
+    ::testing::internal::CaptureStdout();
+    ::testing::internal::CaptureStderr();
+    ASSERT_TRUE(run({test("prints", &prints_everywhere)}));
+    const std::string printed = ::testing::internal::GetCapturedStdout();
+    const std::string printed_to_stderr = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(printed_to_stderr, "err log");
+    EXPECT_EQ(formatter.events[2].captured_output, "");
+    EXPECT_EQ(printed, "out helper ");
+}
+
+TEST_F(RunTests, LogLineIsWrittenBeforeTheOutcomeIsReported) {
+    StringWriter log;
+    std::vector<std::string> log_at_finish;
+    formatter.on_event = [&](const Event& event) -> IoResult {
+        if (event.text.starts_with("finished ")) {
+            log_at_finish.push_back(log.text());
+        }
+        return {};
+    };
+    ASSERT_TRUE(run({test("a", &passes), test("b", &fails, true)}, &log));
+    EXPECT_THAT(log_at_finish, ElementsAre("ok a\n", "ok a\nignored b\n"));
+}
+
+class FailingWriter final : public Writer {
+  public:
+    IoResult write(std::string_view) override {
+        return std::unexpected(IoError::from_errno(EBADF));
+    }
+    IoResult flush() override { return {}; }
+};
+
+TEST_F(RunTests, LogWriteFailureIsAnOutputError) {
+    FailingWriter log;
+    const auto passed = run({test("a", &passes), test("b", &passes)}, &log);
+    ASSERT_FALSE(passed.has_value());
+    EXPECT_EQ(passed.error().os_code, EBADF);
+    EXPECT_THAT(formatter.texts(), ElementsAre("run started 2", "started a"));
+}
+
+using RunTestsDeathTest = RunTests;
+
+TEST_F(RunTestsDeathTest, SpawnFailureOtherThanWouldBlockIsFatal) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    setup.spawn =
+        [](std::string, std::size_t,
+           std::function<void()>) -> std::expected<platform::Thread, platform::SpawnError> {
+        return std::unexpected(platform::SpawnError{false, EPERM});
+    };
+    EXPECT_EXIT((void)run({test("a", &passes)}), ::testing::ExitedWithCode(101),
+                "failed to spawn thread to run test: ");
+}
+
+}  // namespace
+}  // namespace runner
