@@ -8,11 +8,48 @@
 namespace runner {
 
 std::string shortest_decimal(double value) {
-    // Fixed notation of the largest double needs 309 digits before the point.
-    std::array<char, 400> buffer{};
+    // The shortest round-trip digits come from the scientific form ("d.ddde+X"); they are then
+    // laid out without the exponent, padded with zeros, so that 1e300 reads as 1 and 300 zeros.
+    std::array<char, 64> buffer{};
     const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), value,
-                                      std::chars_format::fixed);
-    return std::string(buffer.data(), result.ptr);
+                                      std::chars_format::scientific);
+    const std::string_view scientific(buffer.data(), result.ptr);
+    const auto exponent_mark = scientific.find('e');
+    if (exponent_mark == std::string_view::npos) {
+        return std::string(scientific);  // inf or nan
+    }
+    std::string_view mantissa = scientific.substr(0, exponent_mark);
+    int exponent = 0;
+    const std::string_view exponent_text = scientific.substr(exponent_mark + 1);
+    std::from_chars(exponent_text.data() + (exponent_text.front() == '+' ? 1 : 0),
+                    exponent_text.data() + exponent_text.size(), exponent);
+
+    std::string text;
+    if (mantissa.front() == '-') {
+        text += '-';
+        mantissa.remove_prefix(1);
+    }
+    std::string digits;
+    for (const char c : mantissa) {
+        if (c != '.') {
+            digits += c;
+        }
+    }
+    // The value is 0.digits * 10^(exponent + 1).
+    const int point = exponent + 1;
+    if (point <= 0) {
+        text += "0.";
+        text.append(static_cast<std::size_t>(-point), '0');
+        text += digits;
+    } else if (static_cast<std::size_t>(point) >= digits.size()) {
+        text += digits;
+        text.append(static_cast<std::size_t>(point) - digits.size(), '0');
+    } else {
+        text += digits.substr(0, static_cast<std::size_t>(point));
+        text += '.';
+        text += digits.substr(static_cast<std::size_t>(point));
+    }
+    return text;
 }
 
 double to_seconds(std::chrono::nanoseconds duration) {

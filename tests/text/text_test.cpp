@@ -40,7 +40,7 @@ TEST(Utf8, ValidityAndLossyDecoding) {
 }
 
 TEST(TextForms, ShortestDecimalHasNoExponent) {
-    const std::pair<double, const char*> cases[] = {
+    const std::pair<double, std::string> cases[] = {
         {2.0, "2"},
         {0.0, "0"},
         {0.5, "0.5"},
@@ -48,12 +48,20 @@ TEST(TextForms, ShortestDecimalHasNoExponent) {
         {0.1 + 0.2, "0.30000000000000004"},
         {1e-7, "0.0000001"},
         {1.5e21, "1500000000000000000000"},
+        {123.456, "123.456"},
+        {-0.25, "-0.25"},
+        {-3.0, "-3"},
+        {5e-324, "0." + std::string(323, '0') + "5"},
+        {1e300, "1" + std::string(300, '0')},
     };
     for (const auto& [value, text] : cases) {
         EXPECT_EQ(runner::shortest_decimal(value), text);
     }
-    EXPECT_EQ(runner::shortest_decimal(1e300).find('e'), std::string::npos);
-    EXPECT_EQ(runner::shortest_decimal(5e-324).find('e'), std::string::npos);
+    for (const double value : {1.7976931348623157e308, 2.2250738585072014e-308, 0.1 + 0.7}) {
+        const std::string text = runner::shortest_decimal(value);
+        EXPECT_EQ(text.find('e'), std::string::npos) << text;
+        EXPECT_EQ(std::stod(text), value) << text;
+    }
 }
 
 TEST(TextForms, DurationsInSeconds) {
