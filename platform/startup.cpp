@@ -1,7 +1,6 @@
 #include "platform/startup.hpp"
 
-#include <unistd.h>
-
+#include <csignal>
 #include <exception>
 #include <source_location>
 
@@ -15,12 +14,6 @@ namespace {
 
 std::vector<std::string> kept_arguments;
 
-[[noreturn]] void exit_with_main_report(std::string_view message, std::source_location location) {
-    const std::string where = format_location(location);
-    write_all_to_fd(STDERR_FILENO, current_thread_panic_report(PanicInfo{message, where}));
-    exit_process(101);
-}
-
 }  // namespace
 
 int start(int argc, char** argv, void (*main_routine)()) {
@@ -28,16 +21,18 @@ int start(int argc, char** argv, void (*main_routine)()) {
     set_current_thread_name("main");
     install_capturing_streams();
     install_termination_handler();
+    // A reader that goes away makes writes fail with EPIPE, reported as an output error,
+    // instead of killing the process without a word.
+    std::signal(SIGPIPE, SIG_IGN);
     try {
         main_routine();
     } catch (const Panic&) {
         // Reported by the panic hook when it was raised.
         exit_process(101);
     } catch (const std::exception& error) {
-        exit_with_main_report(error.what(), std::source_location::current());
+        fatal_panic(error.what());
     } catch (...) {
-        exit_with_main_report("the main routine ended by an exception of unknown type",
-                              std::source_location::current());
+        fatal_panic("the main routine ended by an exception of unknown type");
     }
     return 0;
 }

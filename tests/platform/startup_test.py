@@ -30,6 +30,7 @@ def report(thread, location, message):
 
 
 # GCC places a call at its opening parenthesis.
+FATAL_CALL = ("fatal_panic(", len("fatal_panic"))
 CURRENT = ("std::source_location::current()", len("std::source_location::current"))
 FIXTURE = "tests/platform/startup_fixture.cpp"
 
@@ -50,7 +51,7 @@ class StartUp(unittest.TestCase):
         self.assertEqual(e2e.normalize(done.stderr), report("main", where, "main routine panicked") + NOTE)
 
     def test_other_exceptions_of_the_routine_are_reported_as_a_panic_of_main(self):
-        standard, unknown = locations_of("platform/startup.cpp", *CURRENT)
+        standard, unknown = locations_of("platform/startup.cpp", *FATAL_CALL)
         for scene, where, message in (
                 ("exception", standard, "a runtime error"),
                 ("unknown", unknown, "the main routine ended by an exception of unknown type")):

@@ -106,6 +106,20 @@ class StandardOutput(unittest.TestCase):
             self.assertEqual(stderr, IO_ERROR + b"InvalidHandle (os error 9: Bad file descriptor)\n",
                              args)
 
+    def test_reader_gone_ends_the_run_with_the_io_error_not_a_signal(self):
+        for args in (["--test-threads", "1"], ["--list"]):
+            read_end, write_end = os.pipe()
+            os.close(read_end)
+            try:
+                done = subprocess.run([os.path.join(e2e.BIN_DIR, FIXTURE), *args],
+                                      env=e2e.clean_environment(), stdin=subprocess.DEVNULL,
+                                      stdout=write_end, stderr=subprocess.PIPE, timeout=120)
+            finally:
+                os.close(write_end)
+            self.assertEqual(done.returncode, 101, args)
+            self.assertEqual(done.stderr, IO_ERROR + b"BrokenPipe (os error 32: Broken pipe)\n",
+                             args)
+
 
 if __name__ == "__main__":
     unittest.main()

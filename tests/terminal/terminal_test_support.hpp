@@ -28,7 +28,7 @@ void compile_description(const std::filesystem::path& dir, std::string_view sour
 std::string read_file(const std::filesystem::path& path);
 void write_file(const std::filesystem::path& path, std::string_view bytes);
 
-// Records every call in order, and can be told to fail from the n-th write on.
+// Records every call in order; with fail_writes set, every write fails as a broken pipe.
 class RecordingWriter final : public runner::Writer {
   public:
     runner::IoResult write(std::string_view bytes) override;
