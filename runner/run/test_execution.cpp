@@ -6,6 +6,8 @@
 #include <cstdlib>
 #include <exception>
 #include <memory>
+#include <string>
+#include <string_view>
 #include <typeinfo>
 
 #include "platform/capture.hpp"
@@ -41,6 +43,24 @@ class CaptureScope {
     std::shared_ptr<platform::CaptureBuffer> previous_;
 };
 
+// A panic has reported itself through the panic hook; any other exception gets a report of the
+// same shape here, so that the failure shows what ended the test.
+void report_foreign_exception(std::string_view type_name, std::string_view text) {
+    std::string report = "\nthread '";
+    report += platform::current_thread_name();
+    report += "' (";
+    report += std::to_string(platform::current_thread_id());
+    report += ") ended by an exception of type `";
+    report += type_name;
+    report += "`";
+    if (!text.empty()) {
+        report += ":\n";
+        report += text;
+    }
+    report += '\n';
+    platform::write_thread_stderr(report);
+}
+
 // Calls `function`, catching whatever leaves it.
 template <typename Function>
 TestEnd call_catching(Function&& function) {
@@ -49,9 +69,12 @@ TestEnd call_catching(Function&& function) {
     } catch (const platform::Panic& panic) {
         return TestEnd::with_text(panic.message());
     } catch (const std::exception& error) {
+        report_foreign_exception(current_exception_type_name(), error.what());
         return TestEnd::with_text(error.what());
     } catch (...) {
-        return TestEnd::with_value_of_type(current_exception_type_name());
+        const std::string type_name = current_exception_type_name();
+        report_foreign_exception(type_name, {});
+        return TestEnd::with_value_of_type(type_name);
     }
 }
 

@@ -2,7 +2,6 @@
 
 import json
 import os
-import re
 import sys
 import unittest
 
@@ -28,9 +27,6 @@ PROGRAM_TESTS = [
     ("repository_persistence_tests_persist_mixed_mapping_and_partial_data", 77),
 ]
 
-_THREAD_ID = re.compile(r"' \(\d+\) panicked at")
-
-
 def parse_lines(stdout):
     """Every line as a list of (key, value) pairs, so that member order is kept."""
     text = stdout.decode("utf-8")
@@ -40,7 +36,7 @@ def parse_lines(stdout):
 
 
 def with_ids_masked(line):
-    return [[key, _THREAD_ID.sub("' ({id}) panicked at", value) if key == "stdout" else value]
+    return [[key, e2e.normalize(value.encode()).decode() if key == "stdout" else value]
             for key, value in line]
 
 
@@ -132,6 +128,9 @@ def fixture_results(show_output):
                                        + fixture_report.NOTE).decode())],
         "should_panic_expected_mismatch": [
             ("stdout", report("should_panic_expected_mismatch", "a boom happened").decode())],
+        "should_panic_non_text_value": [
+            ("stdout", fixture_report.exception_report("should_panic_non_text_value",
+                                                       "int").decode())],
         "thread_panics_after_printing": [
             ("stdout", ("helper is about to fail\n"
                         + report("helper", "helper thread failed").decode()

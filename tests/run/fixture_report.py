@@ -51,6 +51,11 @@ def panic_report(thread, message):
     return f"\nthread '{thread}' ({{id}}) panicked at {panic_location(message)}:\n{message}\n".encode()
 
 
+def exception_report(thread, type_name):
+    """What a test thread ended by an exception other than a panic shows in its output."""
+    return f"\nthread '{thread}' ({{id}}) ended by an exception of type `{type_name}`\n".encode()
+
+
 def name_part(name, ignored=False):
     if name in SHOULD_PANIC and not ignored:
         return f"test {name} - should panic ... "
@@ -70,7 +75,8 @@ FAILURE_OUTPUT = {
     "fails_with_returned_text": b"",
     "should_panic_expected_mismatch":
         panic_report("should_panic_expected_mismatch", "a boom happened") + MISMATCH_NOTE,
-    "should_panic_non_text_value": (b"note: expected panic with string value,\n"
+    "should_panic_non_text_value": (exception_report("should_panic_non_text_value", "int")
+                                    + b"note: expected panic with string value,\n"
                                     b" found non-string value: `int`\n"
                                     b'     expected substring: "text"'),
     "should_panic_without_panic":

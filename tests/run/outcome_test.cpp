@@ -187,5 +187,22 @@ TEST(CallTestFunction, TellsHowTheFunctionEnded) {
     }
 }
 
+TEST(RunTest, ExceptionsOtherThanPanicsReportThemselvesInTheCapturedOutput) {
+    platform::set_current_thread_name("reporting_thread");
+    const std::pair<TestFn, std::string> cases[] = {
+        {&throws_standard, "ended by an exception of type `std::runtime_error`:\nstandard text\n"},
+        {&throws_int, "ended by an exception of type `int`\n"},
+    };
+    for (const auto& [fn, tail] : cases) {
+        TestDescriptor test;
+        test.test_fn = fn;
+        const FinishedTest finished = run_test(0, test, ExecutionSettings{true, std::nullopt});
+        EXPECT_TRUE(std::holds_alternative<outcome::Failed>(finished.outcome));
+        EXPECT_EQ(finished.captured_output, "\nthread 'reporting_thread' (" +
+                                                std::to_string(platform::current_thread_id()) +
+                                                ") " + tail);
+    }
+}
+
 }  // namespace
 }  // namespace runner

@@ -34,9 +34,10 @@ def run(program, args=(), env=None, stdout=subprocess.PIPE, timeout=120):
 
 # "finished in 0.02s" with the run's duration replaced, so that reports compare exactly.
 _RUN_DURATION = re.compile(rb"finished in \d+\.\d\ds")
-_THREAD_ID = re.compile(rb"' \(\d+\) panicked at")
+# The system's thread id in "thread '{name}' ({id}) panicked at" and the like.
+_THREAD_ID = re.compile(rb"(thread '[^'\n]*') \(\d+\) ")
 
 
 def normalize(output: bytes) -> bytes:
     output = _RUN_DURATION.sub(b"finished in {time}", output)
-    return _THREAD_ID.sub(b"' ({id}) panicked at", output)
+    return _THREAD_ID.sub(rb"\1 ({id}) ", output)
