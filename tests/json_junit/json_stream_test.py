@@ -6,26 +6,14 @@ import sys
 import unittest
 
 import e2e
+from persistence_program import PROGRAM, SOURCE, TESTS
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "run"))
 import fixture_report  # noqa: E402  (the run fixture's table and panic reports)
 
 GATE = {"RUNNER_UNSTABLE": ""}
 JSON = ["-Z", "unstable-options", "--format", "json"]
-PROGRAM = "repository_persistence_tests"
-SUITE_SOURCE = "crates/service/tests/repository_persistence_tests.cpp"
 
-# Name and line of the program's tests, in table order; each name starts at column 4.
-PROGRAM_TESTS = [
-    ("deactivate_item_sets_is_active_false", 136),
-    ("deactivate_nonexistent_item_returns_false", 154),
-    ("item_image_hint_round_trips_through_upsert", 118),
-    ("load_all_active_items_returns_only_active", 183),
-    ("load_recipient_aggregate_excludes_inactive_items", 160),
-    ("migration_applies_clean_contains_all_phase_tables", 51),
-    ("repository_conflict_detects_stale_versions", 58),
-    ("repository_persistence_tests_persist_mixed_mapping_and_partial_data", 77),
-]
 
 def parse_lines(stdout):
     """Every line as a list of (key, value) pairs, so that member order is kept."""
@@ -75,10 +63,10 @@ class ProgramStream(unittest.TestCase):
                                    b'"start_line": 136, "start_col": 4, "end_line": 136, '
                                    b'"end_col": 40 }')
         expected = [[["type", "suite"], ["event", "discovery"]]]
-        for name, line in PROGRAM_TESTS:
+        for name, line in TESTS:
             expected.append([["type", "test"], ["event", "discovered"], ["name", name],
                              ["ignore", False], ["ignore_message", ""],
-                             ["source_path", SUITE_SOURCE], ["start_line", line],
+                             ["source_path", SOURCE], ["start_line", line],
                              ["start_col", 4], ["end_line", line],
                              ["end_col", 4 + len(name)]])
         expected.append([["type", "suite"], ["event", "completed"], ["tests", 8],
@@ -92,7 +80,7 @@ class ProgramStream(unittest.TestCase):
                          b'{ "type": "suite", "event": "started", "test_count": 8 }')
         lines = parse_lines(done.stdout)
         expected = [[["type", "suite"], ["event", "started"], ["test_count", 8]]]
-        for name, _ in PROGRAM_TESTS:
+        for name, _ in TESTS:
             expected += [started(name), result(name, "ok")]
         last, times = split_exec_time(lines[-1])
         self.assertEqual(lines[:-1], expected)

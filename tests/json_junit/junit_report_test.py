@@ -8,23 +8,13 @@ import tempfile
 import unittest
 
 import e2e
+from persistence_program import NAMES, PROGRAM
 
 sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "run"))
 import fixture_report  # noqa: E402  (the run fixture's table and panic reports)
 
 GATE = {"RUNNER_UNSTABLE": ""}
 JUNIT = ["-Z", "unstable-options", "--format", "junit"]
-PROGRAM = "repository_persistence_tests"
-PROGRAM_NAMES = [
-    "deactivate_item_sets_is_active_false",
-    "deactivate_nonexistent_item_returns_false",
-    "item_image_hint_round_trips_through_upsert",
-    "load_all_active_items_returns_only_active",
-    "load_recipient_aggregate_excludes_inactive_items",
-    "migration_applies_clean_contains_all_phase_tables",
-    "repository_conflict_detects_stale_versions",
-    "repository_persistence_tests_persist_mixed_mapping_and_partial_data",
-]
 DECLARATION = b'<?xml version="1.0" encoding="UTF-8"?>'
 SUITE = (b'<testsuite name="test" package="test" id="0" errors="0" failures="%d" tests="%d" '
          b'skipped="%d" >')
@@ -76,7 +66,7 @@ class ProgramReport(unittest.TestCase):
         done = e2e.run(PROGRAM, JUNIT, env=GATE)
         self.assertEqual(done.status, 0, done.stderr)
         cases = b"".join(b'<testcase classname="integration" name="%s" time="0"/>' % name.encode()
-                         for name in PROGRAM_NAMES)
+                         for name in NAMES)
         # Outcomes arrive in any order from several threads; the set of testcases is fixed.
         pieces = re.findall(rb"<testcase [^>]*/>", done.stdout)
         self.assertEqual(sorted(pieces), sorted(re.findall(rb"<testcase [^>]*/>", cases)))
@@ -88,7 +78,7 @@ class ProgramReport(unittest.TestCase):
 
     def test_measured_times_are_plain_seconds(self):
         document = run_junit(self, PROGRAM, "--report-time", "--test-threads", "1", status=0)
-        for name in PROGRAM_NAMES:
+        for name in NAMES:
             time = document.case(name, "string(CASE/@time)")
             self.assertRegex(time, r"^\d+(\.\d+)?$")
             self.assertLess(float(time), 60)
@@ -110,7 +100,7 @@ class ProgramReport(unittest.TestCase):
         done = e2e.run(PROGRAM, [*JUNIT, "--list"], env=GATE)
         self.assertEqual(done.status, 0, done.stderr)
         self.assertEqual(done.stdout, b"".join(b"%s: test\n" % name.encode()
-                                               for name in PROGRAM_NAMES)
+                                               for name in NAMES)
                          + b"\n8 tests, 0 benchmarks\n")
 
 

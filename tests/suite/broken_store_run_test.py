@@ -5,21 +5,11 @@ import sys
 import unittest
 
 import e2e
+from persistence_program import NAMES, SOURCE
 
 STORE = sys.argv.pop(1) if len(sys.argv) > 1 else ""
 PROGRAM = f"repository_persistence_tests_{STORE}"
-SOURCE = "crates/service/tests/repository_persistence_tests.cpp"
 
-NAMES = [
-    "deactivate_item_sets_is_active_false",
-    "deactivate_nonexistent_item_returns_false",
-    "item_image_hint_round_trips_through_upsert",
-    "load_all_active_items_returns_only_active",
-    "load_recipient_aggregate_excludes_inactive_items",
-    "migration_applies_clean_contains_all_phase_tables",
-    "repository_conflict_detects_stale_versions",
-    "repository_persistence_tests_persist_mixed_mapping_and_partial_data",
-]
 
 
 def equality(left, right):
