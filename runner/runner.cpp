@@ -75,11 +75,10 @@ std::unique_ptr<TerminalWriter> terminal_for(const RunOptions& options, Writer& 
     return console ? setup_terminal(out, env) : nullptr;
 }
 
-int list(std::span<const TestDescriptor* const> tests, const RunOptions& options,
-         const platform::Environment& env) {
+// A listing is never coloured, so it writes plain bytes.
+int list(std::span<const TestDescriptor* const> tests, const RunOptions& options) {
     FdWriter out(STDOUT_FILENO);
-    const auto terminal = terminal_for(options, out, env);
-    const auto formatter = make_listing_formatter(options, ReportOutput{out, terminal.get()});
+    const auto formatter = make_listing_formatter(options, ReportOutput{out});
     std::optional<LogFile> log_file = open_log_file(options);
     if (auto listed = list_tests(tests, options, *formatter, log_file ? &*log_file : nullptr);
         !listed) {
@@ -130,7 +129,7 @@ void test_main_static(std::span<const TestDescriptor* const> tests) {
         // A failure to show the warning does not stop the run.
         platform::write_all_to_fd(STDOUT_FILENO, "warning: `--logfile` is deprecated");
     }
-    const int status = options.list ? list(tests, options, env) : run(tests, options, env);
+    const int status = options.list ? list(tests, options) : run(tests, options, env);
     if (status != 0) {
         platform::exit_process(status);
     }
