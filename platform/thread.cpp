@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "platform/capture.hpp"
+#include "platform/decimal.hpp"
 #include "platform/environment.hpp"
 #include "platform/panic.hpp"
 #include "platform/thread_testing.hpp"
@@ -154,25 +155,8 @@ void set_spawn_failure_for_testing(int error_code) {
 }
 
 std::optional<std::size_t> parse_min_stack_size(std::string_view value) {
-    // A leading plus sign is accepted, as for every other integer setting of the runner.
-    if (value.starts_with('+')) {
-        value.remove_prefix(1);
-    }
-    if (value.empty()) {
-        return std::nullopt;
-    }
-    std::size_t size = 0;
-    for (const char digit : value) {
-        if (digit < '0' || digit > '9') {
-            return std::nullopt;
-        }
-        const auto added = static_cast<std::size_t>(digit - '0');
-        if (size > (std::numeric_limits<std::size_t>::max() - added) / 10) {
-            return std::nullopt;
-        }
-        size = size * 10 + added;
-    }
-    return size;
+    const auto size = parse_decimal(value, std::numeric_limits<std::size_t>::max());
+    return size ? std::optional<std::size_t>(*size) : std::nullopt;
 }
 
 std::size_t min_stack_size() {

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "runner/options/decimal.hpp"
+#include "platform/decimal.hpp"
 #include "runner/options/read_options.hpp"
 
 namespace runner {
@@ -36,7 +36,7 @@ void read_threshold(const platform::Environment& env, std::string_view name,
               " expected to have 2 numbers separated by comma, but got " + *value);
     }
     const auto parse_part = [&](std::string_view part) {
-        const auto parsed = parse_decimal(part);
+        const auto parsed = platform::parse_decimal(part);
         if (!parsed) {
             fatal("Duration value in variable " + std::string(name) +
                   " is expected to be a number, but got " + std::string(part));
@@ -64,7 +64,7 @@ std::optional<std::uint64_t> shuffle_seed_from_environment(const platform::Envir
     if (!value) {
         return std::nullopt;
     }
-    const auto seed = parse_decimal(*value);
+    const auto seed = platform::parse_decimal(*value);
     if (!seed) {
         fatal("invalid value `" + *value + "` for RUNNER_SHUFFLE_SEED: it should be a number");
     }
@@ -85,7 +85,7 @@ std::optional<std::size_t> thread_count_from_environment(const platform::Environ
     if (!value) {
         return std::nullopt;
     }
-    const auto count = parse_decimal(*value, std::numeric_limits<std::size_t>::max());
+    const auto count = platform::parse_decimal(*value, std::numeric_limits<std::size_t>::max());
     if (!count || *count == 0) {
         fatal("invalid value `" + *value +
               "` for RUNNER_TEST_THREADS: it should be a positive integer");

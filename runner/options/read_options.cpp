@@ -3,9 +3,9 @@
 #include <limits>
 #include <span>
 
+#include "platform/decimal.hpp"
 #include "platform/utf8.hpp"
 #include "runner/options/argument_scanner.hpp"
-#include "runner/options/decimal.hpp"
 #include "runner/options/environment_settings.hpp"
 
 namespace runner {
@@ -122,7 +122,7 @@ class Validation {
             if (!gate_open_) {
                 return gate_message("shuffle-seed", "option");
             }
-            const auto seed = parse_decimal(scanned_.value(OptionId::shuffle_seed));
+            const auto seed = platform::parse_decimal(scanned_.value(OptionId::shuffle_seed));
             if (!seed) {
                 return "argument for --shuffle-seed must be a number (error: " + seed.error() + ")";
             }
@@ -137,8 +137,8 @@ class Validation {
         if (!scanned_.given(OptionId::test_threads)) {
             return std::nullopt;
         }
-        const auto count = parse_decimal(scanned_.value(OptionId::test_threads),
-                                         std::numeric_limits<std::size_t>::max());
+        const auto count = platform::parse_decimal(scanned_.value(OptionId::test_threads),
+                                                   std::numeric_limits<std::size_t>::max());
         if (!count) {
             return "argument for --test-threads must be a number > 0 (error: " + count.error() +
                    ")";

@@ -1,8 +1,8 @@
-#include "runner/options/decimal.hpp"
+#include "platform/decimal.hpp"
 
 #include <algorithm>
 
-namespace runner {
+namespace platform {
 
 std::expected<std::uint64_t, std::string> parse_decimal(std::string_view text,
                                                         std::uint64_t maximum) {
@@ -29,4 +29,4 @@ std::expected<std::uint64_t, std::string> parse_decimal(std::string_view text,
     return value;
 }
 
-}  // namespace runner
+}  // namespace platform

@@ -1,11 +1,11 @@
-#include "runner/options/decimal.hpp"
+#include "platform/decimal.hpp"
 
 #include <gtest/gtest.h>
 
 #include <cstdint>
 #include <variant>
 
-namespace runner {
+namespace platform {
 namespace {
 
 constexpr std::string_view EMPTY = "cannot parse integer from empty string";
@@ -57,4 +57,4 @@ TEST(ParseDecimal, AcceptsDigitsWithOnePlusAndReportsEachFault) {
 }
 
 }  // namespace
-}  // namespace runner
+}  // namespace platform
