@@ -5,8 +5,6 @@
 
 #include <cerrno>
 
-#include "platform/process.hpp"
-
 namespace runner {
 
 std::expected<LogFile, IoError> LogFile::create(const std::string& path) {
@@ -21,13 +19,6 @@ LogFile::~LogFile() {
     if (fd_ >= 0) {
         ::close(fd_);
     }
-}
-
-IoResult LogFile::write(std::string_view bytes) {
-    if (const int code = platform::write_all_to_fd(fd_, bytes); code != 0) {
-        return std::unexpected(IoError::from_errno(code));
-    }
-    return {};
 }
 
 }  // namespace runner

@@ -14,17 +14,19 @@ class LogFile final : public Writer {
   public:
     static std::expected<LogFile, IoError> create(const std::string& path);
 
-    LogFile(LogFile&& other) noexcept : fd_(other.fd_) { other.fd_ = -1; }
+    LogFile(LogFile&& other) noexcept : fd_(other.fd_), out_(other.fd_) { other.fd_ = -1; }
     LogFile& operator=(LogFile&&) = delete;
     LogFile(const LogFile&) = delete;
     ~LogFile();
 
-    IoResult write(std::string_view bytes) override;
-    IoResult flush() override { return {}; }
+    IoResult write(std::string_view bytes) override { return out_.write(bytes); }
+    IoResult flush() override { return out_.flush(); }
 
   private:
-    explicit LogFile(int fd) : fd_(fd) {}
+    explicit LogFile(int fd) : fd_(fd), out_(fd) {}
+    // Owned here and closed at the end; out_ only writes to it.
     int fd_;
+    FdWriter out_;
 };
 
 }  // namespace runner
