@@ -2,7 +2,6 @@
 
 import json
 import os
-import pty
 import subprocess
 import tempfile
 import unittest
@@ -56,22 +55,8 @@ class DefaultRun(unittest.TestCase):
 
 def run_on_terminal(args):
     """Runs the program with its standard output on a pseudo-terminal described as xterm."""
-    master, slave = pty.openpty()
-    try:
-        done = e2e.run(PROGRAM, args, env={"TERM": "xterm"}, stdout=slave)
-    finally:
-        os.close(slave)
-    output = b""
-    while True:
-        try:
-            chunk = os.read(master, 65536)
-        except OSError:  # the terminal's other side is closed
-            break
-        if not chunk:
-            break
-        output += chunk
-    os.close(master)
-    return done.status, output.replace(b"\r\n", b"\n")
+    done = e2e.run_on_terminal(PROGRAM, args, env={"TERM": "xterm"})
+    return done.status, done.stdout
 
 
 def terminfo(*capability):

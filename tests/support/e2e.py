@@ -1,6 +1,7 @@
 """Runs a built executable as a user would and hands back what it printed."""
 
 import os
+import pty
 import re
 import subprocess
 from dataclasses import dataclass
@@ -30,6 +31,30 @@ def run(program, args=(), env=None, stdout=subprocess.PIPE, timeout=120):
     done = subprocess.run([path, *args], env=clean_environment(env), stdin=subprocess.DEVNULL,
                           stdout=stdout, stderr=subprocess.PIPE, timeout=timeout)
     return Completed(done.returncode, done.stdout if done.stdout is not None else b"", done.stderr)
+
+
+def run_on_terminal(program, args=(), env=None, timeout=120):
+    """Runs build/bin/{program} with a pseudo-terminal as its standard output; stdout holds what
+    it wrote, with the terminal's CR LF turned back into LF."""
+    primary, secondary = pty.openpty()
+    path = program if os.path.isabs(program) else os.path.join(BIN_DIR, program)
+    process = subprocess.Popen([path, *args], env=clean_environment(env), stdin=subprocess.DEVNULL,
+                               stdout=secondary, stderr=subprocess.PIPE)
+    os.close(secondary)
+    chunks = []
+    while True:
+        try:
+            chunk = os.read(primary, 65536)
+        except OSError:  # the terminal's other side is closed
+            break
+        if not chunk:
+            break
+        chunks.append(chunk)
+    os.close(primary)
+    stderr = process.stderr.read()
+    process.stderr.close()
+    status = process.wait(timeout=timeout)
+    return Completed(status, b"".join(chunks).replace(b"\r\n", b"\n"), stderr)
 
 
 # "finished in 0.02s" with the run's duration replaced, so that reports compare exactly.

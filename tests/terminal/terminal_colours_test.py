@@ -2,7 +2,6 @@
 pseudo-terminal."""
 
 import os
-import pty
 import re
 import shutil
 import subprocess
@@ -51,26 +50,7 @@ def run(args, env):
 
 
 def run_in_terminal(args, env):
-    """Runs the fixture with a pseudo-terminal as its standard output; returns what it wrote,
-    with the terminal's CR LF turned back into LF."""
-    primary, secondary = pty.openpty()
-    path = os.path.join(e2e.BIN_DIR, FIXTURE)
-    process = subprocess.Popen([path, *args], env=e2e.clean_environment(env),
-                               stdin=subprocess.DEVNULL, stdout=secondary,
-                               stderr=subprocess.DEVNULL)
-    os.close(secondary)
-    chunks = []
-    while True:
-        try:
-            chunk = os.read(primary, 65536)
-        except OSError:
-            break
-        if not chunk:
-            break
-        chunks.append(chunk)
-    os.close(primary)
-    process.wait(timeout=120)
-    return e2e.normalize(b"".join(chunks).replace(b"\r\n", b"\n"))
+    return e2e.normalize(e2e.run_on_terminal(FIXTURE, args, env=env).stdout)
 
 
 @unittest.skipUnless(shutil.which("tput") and os.path.exists("/lib/terminfo/x/xterm"),
