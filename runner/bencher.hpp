@@ -6,7 +6,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "runner/format/test_outcome.hpp"
+#include "runner/report/bench_samples.hpp"
 
 namespace runner {
 

@@ -22,7 +22,7 @@
 #include <type_traits>
 #include <vector>
 
-#include "runner/format/text_forms.hpp"
+#include "runner/text/text_forms.hpp"
 
 namespace runner {
 

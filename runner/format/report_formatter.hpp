@@ -7,8 +7,9 @@
 #include <string_view>
 
 #include "runner/format/io_error.hpp"
-#include "runner/format/report_state.hpp"
-#include "runner/format/test_outcome.hpp"
+#include "runner/report/listing_state.hpp"
+#include "runner/report/report_state.hpp"
+#include "runner/report/test_outcome.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace runner {

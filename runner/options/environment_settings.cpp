@@ -4,7 +4,6 @@
 #include <limits>
 
 #include "platform/decimal.hpp"
-#include "runner/options/read_options.hpp"
 
 namespace runner {
 namespace {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string_view>
@@ -28,5 +29,8 @@ std::optional<std::uint64_t> shuffle_seed_from_environment(const platform::Envir
 // The time options with the thresholds of the three time variables, read in the order unit,
 // integration, documentation example. Throws FatalSetting for a malformed value.
 TimeOptions time_options_from_environment(const platform::Environment& env, bool enforce);
+
+// RUNNER_TEST_THREADS, read only when a run needs the default thread count; throws FatalSetting.
+std::optional<std::size_t> thread_count_from_environment(const platform::Environment& env);
 
 }  // namespace runner

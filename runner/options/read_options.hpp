@@ -1,7 +1,5 @@
 #pragma once
 
-#include <cstddef>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -16,8 +14,5 @@ namespace runner {
 // Reads the environment settings that the options call for; prints nothing. Throws
 // FatalSetting for an argument that is not valid UTF-8 and for a fatal environment value.
 OptionsOutcome read_options(const std::vector<std::string>& args, const platform::Environment& env);
-
-// RUNNER_TEST_THREADS, read only when a run needs the default thread count; throws FatalSetting.
-std::optional<std::size_t> thread_count_from_environment(const platform::Environment& env);
 
 }  // namespace runner

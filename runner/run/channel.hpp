@@ -6,7 +6,7 @@
 #include <mutex>
 #include <optional>
 
-#include "runner/run/finished_test.hpp"
+#include "runner/report/finished_test.hpp"
 
 namespace runner {
 

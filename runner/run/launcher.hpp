@@ -10,8 +10,8 @@
 
 #include "platform/thread.hpp"
 #include "runner/run/channel.hpp"
+#include "runner/run/execution.hpp"
 #include "runner/run/selection.hpp"
-#include "runner/run/test_execution.hpp"
 
 namespace runner {
 

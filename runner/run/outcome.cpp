@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runner/format/text_forms.hpp"
+#include "runner/text/text_forms.hpp"
 
 namespace runner {
 namespace {
@@ -20,7 +20,7 @@ std::string did_not_panic_message(const TestDescriptor& test) {
     return message;
 }
 
-TestOutcome panic_against_expectation(const TestEnd& end, std::string_view expected) {
+TestOutcome panic_against_expectation(const CallEnd& end, std::string_view expected) {
     if (!end.text) {
         return outcome::FailedWithMessage{
             "expected panic with string value,\n found non-string value: `" + end.type_name +
@@ -34,7 +34,7 @@ TestOutcome panic_against_expectation(const TestEnd& end, std::string_view expec
         "\n expected substring: " + quote_text(expected)};
 }
 
-TestOutcome outcome_of_end(const TestDescriptor& test, const TestEnd& end) {
+TestOutcome outcome_of_end(const TestDescriptor& test, const CallEnd& end) {
     switch (test.should_panic.mode) {
         case ShouldPanic::Mode::no:
             return end.panicked ? TestOutcome{outcome::Failed{}} : TestOutcome{outcome::Ok{}};
@@ -52,7 +52,7 @@ TestOutcome outcome_of_end(const TestDescriptor& test, const TestEnd& end) {
 
 }  // namespace
 
-TestOutcome settle_outcome(const TestDescriptor& test, const TestEnd& end,
+TestOutcome settle_outcome(const TestDescriptor& test, const CallEnd& end,
                            std::optional<Duration> duration,
                            const std::optional<TimeOptions>& time_options) {
     TestOutcome result = outcome_of_end(test, end);

@@ -2,17 +2,17 @@
 
 #include <optional>
 
-#include "runner/format/report_state.hpp"
-#include "runner/format/test_outcome.hpp"
 #include "runner/options/run_options.hpp"
-#include "runner/run/test_end.hpp"
+#include "runner/report/report_state.hpp"
+#include "runner/report/test_outcome.hpp"
+#include "runner/run/call_end.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace runner {
 
 // The outcome from should_panic and how the test ended; then, for an ok test under enforced
 // time limits, time_limit_failed once the duration reaches the critical threshold.
-TestOutcome settle_outcome(const TestDescriptor& test, const TestEnd& end,
+TestOutcome settle_outcome(const TestDescriptor& test, const CallEnd& end,
                            std::optional<Duration> duration,
                            const std::optional<TimeOptions>& time_options);
 

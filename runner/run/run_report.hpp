@@ -2,9 +2,9 @@
 
 #include "runner/format/io_error.hpp"
 #include "runner/format/report_formatter.hpp"
-#include "runner/format/report_state.hpp"
 #include "runner/format/writer.hpp"
-#include "runner/run/finished_test.hpp"
+#include "runner/report/finished_test.hpp"
+#include "runner/report/report_state.hpp"
 
 namespace runner {
 

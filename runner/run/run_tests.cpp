@@ -7,11 +7,11 @@
 
 #include "platform/panic.hpp"
 #include "runner/run/channel.hpp"
+#include "runner/run/execution.hpp"
+#include "runner/run/run_loops.hpp"
 #include "runner/run/run_report.hpp"
 #include "runner/run/selection.hpp"
 #include "runner/run/shuffle.hpp"
-#include "runner/run/test_execution.hpp"
-#include "runner/run/test_loops.hpp"
 
 namespace runner {
 namespace {

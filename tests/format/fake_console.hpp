@@ -9,8 +9,8 @@
 #include <gtest/gtest.h>
 
 #include "runner/format/report_formatter.hpp"
-#include "runner/format/report_state.hpp"
 #include "runner/format/writer.hpp"
+#include "runner/report/report_state.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace format_test {

@@ -4,6 +4,7 @@
 #include <utility>
 #include <vector>
 
+#include "runner/options/environment_settings.hpp"
 #include "runner/options/read_options.hpp"
 
 namespace runner {

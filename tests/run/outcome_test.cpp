@@ -5,8 +5,8 @@
 #include <stdexcept>
 
 #include "platform/panic.hpp"
-#include "runner/run/test_end.hpp"
-#include "runner/run/test_execution.hpp"
+#include "runner/run/call_end.hpp"
+#include "runner/run/execution.hpp"
 
 namespace runner {
 namespace {
@@ -53,29 +53,29 @@ TEST(SettleOutcome, FollowsShouldPanicAndHowTheTestEnded) {
     struct Case {
         const char* label;
         ShouldPanic should_panic;
-        TestEnd end;
+        CallEnd end;
         TestOutcome expected;
     };
     const Case cases[] = {
-        {"no, returned", NO, TestEnd::success(), outcome::Ok{}},
-        {"no, panicked", NO, TestEnd::with_text("x"), outcome::Failed{}},
-        {"no, non-text panic", NO, TestEnd::with_value_of_type("int"), outcome::Failed{}},
-        {"yes, returned", YES, TestEnd::success(),
+        {"no, returned", NO, CallEnd::success(), outcome::Ok{}},
+        {"no, panicked", NO, CallEnd::with_text("x"), outcome::Failed{}},
+        {"no, non-text panic", NO, CallEnd::with_value_of_type("int"), outcome::Failed{}},
+        {"yes, returned", YES, CallEnd::success(),
          failed_with("test did not panic as expected at tests/t.cpp:12:4")},
-        {"yes, panicked", YES, TestEnd::with_text("anything"), outcome::Ok{}},
-        {"yes, non-text panic", YES, TestEnd::with_value_of_type("int"), outcome::Ok{}},
-        {"expected, returned", EXPECT_BOOM, TestEnd::success(),
+        {"yes, panicked", YES, CallEnd::with_text("anything"), outcome::Ok{}},
+        {"yes, non-text panic", YES, CallEnd::with_value_of_type("int"), outcome::Ok{}},
+        {"expected, returned", EXPECT_BOOM, CallEnd::success(),
          failed_with("test did not panic as expected at tests/t.cpp:12:4")},
-        {"expected, contained", EXPECT_BOOM, TestEnd::with_text("a boom!"), outcome::Ok{}},
-        {"expected, not contained", EXPECT_BOOM, TestEnd::with_text("a \"bang\"\n"),
+        {"expected, contained", EXPECT_BOOM, CallEnd::with_text("a boom!"), outcome::Ok{}},
+        {"expected, not contained", EXPECT_BOOM, CallEnd::with_text("a \"bang\"\n"),
          failed_with("panic did not contain expected string\n"
                      "      panic message: \"a \\\"bang\\\"\\n\"\n"
                      " expected substring: \"boom\"")},
-        {"expected, case differs", EXPECT_BOOM, TestEnd::with_text("BOOM"),
+        {"expected, case differs", EXPECT_BOOM, CallEnd::with_text("BOOM"),
          failed_with("panic did not contain expected string\n"
                      "      panic message: \"BOOM\"\n"
                      " expected substring: \"boom\"")},
-        {"expected, non-text panic", EXPECT_BOOM, TestEnd::with_value_of_type("int"),
+        {"expected, non-text panic", EXPECT_BOOM, CallEnd::with_value_of_type("int"),
          failed_with("expected panic with string value,\n"
                      " found non-string value: `int`\n"
                      "     expected substring: \"boom\"")},
@@ -90,7 +90,7 @@ TEST(SettleOutcome, FollowsShouldPanicAndHowTheTestEnded) {
 TEST(SettleOutcome, DidNotPanicMessageOmitsAMissingSourcePath) {
     TestDescriptor test = with_should_panic(YES);
     test.source_path = "";
-    EXPECT_TRUE(same(settle_outcome(test, TestEnd::success(), std::nullopt, std::nullopt),
+    EXPECT_TRUE(same(settle_outcome(test, CallEnd::success(), std::nullopt, std::nullopt),
                      failed_with("test did not panic as expected")));
 }
 
@@ -102,18 +102,18 @@ TEST(SettleOutcome, EnforcedTimeLimitFailsOnlyOkTestsAtOrPastCritical) {
     const TestDescriptor test = with_should_panic(NO);  // unit: critical at 100 ms
     struct Case {
         const char* label;
-        TestEnd end;
+        CallEnd end;
         std::optional<Duration> duration;
         std::optional<TimeOptions> time;
         std::size_t expected_kind;
     };
     const Case cases[] = {
-        {"below critical", TestEnd::success(), milliseconds(99), enforced, 0},
-        {"at critical", TestEnd::success(), milliseconds(100), enforced, 5},
-        {"past critical", TestEnd::success(), milliseconds(500), enforced, 5},
-        {"past critical, not enforced", TestEnd::success(), milliseconds(500), reported, 0},
-        {"failed stays failed", TestEnd::with_text("x"), milliseconds(500), enforced, 1},
-        {"no time options", TestEnd::success(), milliseconds(500), std::nullopt, 0},
+        {"below critical", CallEnd::success(), milliseconds(99), enforced, 0},
+        {"at critical", CallEnd::success(), milliseconds(100), enforced, 5},
+        {"past critical", CallEnd::success(), milliseconds(500), enforced, 5},
+        {"past critical, not enforced", CallEnd::success(), milliseconds(500), reported, 0},
+        {"failed stays failed", CallEnd::with_text("x"), milliseconds(500), enforced, 1},
+        {"no time options", CallEnd::success(), milliseconds(500), std::nullopt, 0},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(settle_outcome(test, c.end, c.duration, c.time).index(), c.expected_kind)
@@ -126,10 +126,10 @@ TEST(SettleOutcome, CriticalThresholdFollowsTheTestKind) {
     enforced.enforce = true;
     TestDescriptor test = with_should_panic(NO);
     test.test_kind = TestKind::integration;
-    EXPECT_EQ(settle_outcome(test, TestEnd::success(), milliseconds(999), enforced).index(), 0U);
-    EXPECT_EQ(settle_outcome(test, TestEnd::success(), milliseconds(1000), enforced).index(), 5U);
+    EXPECT_EQ(settle_outcome(test, CallEnd::success(), milliseconds(999), enforced).index(), 0U);
+    EXPECT_EQ(settle_outcome(test, CallEnd::success(), milliseconds(1000), enforced).index(), 5U);
     test.test_kind = TestKind::other;
-    EXPECT_EQ(settle_outcome(test, TestEnd::success(), milliseconds(119'999), enforced).index(),
+    EXPECT_EQ(settle_outcome(test, CallEnd::success(), milliseconds(119'999), enforced).index(),
               0U);
 }
 
@@ -180,7 +180,7 @@ TEST(CallTestFunction, TellsHowTheFunctionEnded) {
     for (const Case& c : cases) {
         TestDescriptor test;
         test.test_fn = c.fn;
-        const TestEnd end = call_test_function(test);
+        const CallEnd end = call_test_function(test);
         EXPECT_EQ(end.panicked, c.panicked);
         EXPECT_EQ(end.text, c.text);
         EXPECT_EQ(end.type_name, c.type_name);

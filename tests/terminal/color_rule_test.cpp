@@ -3,7 +3,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
-#include "runner/format/terminal/terminal_setup.hpp"
+#include "runner/format/terminal/color_rule.hpp"
+#include "runner/format/terminal/console/pipe_name.hpp"
 
 namespace {
 

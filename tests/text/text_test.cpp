@@ -4,7 +4,7 @@
 #include <string>
 
 #include "platform/utf8.hpp"
-#include "runner/format/text_forms.hpp"
+#include "runner/text/text_forms.hpp"
 
 namespace {
 

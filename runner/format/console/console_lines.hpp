@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-#include "runner/format/report_state.hpp"
+#include "runner/report/listing_state.hpp"
 #include "runner/test_descriptor.hpp"
 
 // Lines that the pretty and terse formats share, built as text.

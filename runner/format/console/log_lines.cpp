@@ -3,8 +3,8 @@
 #include <type_traits>
 #include <variant>
 
-#include "runner/format/console/bench_samples.hpp"
-#include "runner/format/text_forms.hpp"
+#include "runner/format/console/bench_samples_text.hpp"
+#include "runner/text/text_forms.hpp"
 
 namespace runner {
 namespace {

@@ -4,10 +4,10 @@
 #include <type_traits>
 #include <variant>
 
-#include "runner/format/console/bench_samples.hpp"
+#include "runner/format/console/bench_samples_text.hpp"
 #include "runner/format/console/console_lines.hpp"
 #include "runner/format/console/report_sections.hpp"
-#include "runner/format/text_forms.hpp"
+#include "runner/text/text_forms.hpp"
 
 namespace runner {
 

@@ -4,8 +4,8 @@
 #include <string>
 
 #include "platform/utf8.hpp"
-#include "runner/format/text_forms.hpp"
 #include "runner/format/writer.hpp"
+#include "runner/text/text_forms.hpp"
 
 namespace runner::console {
 

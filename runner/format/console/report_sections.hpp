@@ -5,7 +5,7 @@
 
 #include "runner/format/console/console_output.hpp"
 #include "runner/format/io_error.hpp"
-#include "runner/format/report_state.hpp"
+#include "runner/report/report_state.hpp"
 
 // The end-of-run pieces that the pretty and terse formats share.
 namespace runner::console {

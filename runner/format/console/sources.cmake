@@ -1,6 +1,6 @@
 # Sources of runner/format/console: the pretty and terse formats and the log-file lines.
 target_sources(runner_format PRIVATE
-    ${CMAKE_CURRENT_LIST_DIR}/bench_samples.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/bench_samples_text.cpp
     ${CMAKE_CURRENT_LIST_DIR}/console_lines.cpp
     ${CMAKE_CURRENT_LIST_DIR}/console_output.cpp
     ${CMAKE_CURRENT_LIST_DIR}/log_lines.cpp

@@ -4,7 +4,7 @@
 #include <type_traits>
 #include <variant>
 
-#include "runner/format/console/bench_samples.hpp"
+#include "runner/format/console/bench_samples_text.hpp"
 #include "runner/format/console/console_lines.hpp"
 #include "runner/format/console/report_sections.hpp"
 

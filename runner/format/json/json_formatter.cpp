@@ -6,7 +6,7 @@
 
 #include "platform/utf8.hpp"
 #include "runner/format/json/json_line.hpp"
-#include "runner/format/text_forms.hpp"
+#include "runner/text/text_forms.hpp"
 
 namespace runner {
 

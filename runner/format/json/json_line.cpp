@@ -3,7 +3,7 @@
 #include <utility>
 
 #include "runner/format/json/json_escape.hpp"
-#include "runner/format/text_forms.hpp"
+#include "runner/text/text_forms.hpp"
 
 namespace runner::json {
 

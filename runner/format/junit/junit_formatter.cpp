@@ -7,7 +7,7 @@
 #include "runner/format/junit/cdata.hpp"
 #include "runner/format/junit/junit_names.hpp"
 #include "runner/format/junit/xml_attribute.hpp"
-#include "runner/format/text_forms.hpp"
+#include "runner/text/text_forms.hpp"
 
 namespace runner {
 

@@ -1,12 +1,8 @@
+#include "runner/format/terminal/color_rule.hpp"
+
 #include <unistd.h>
 
-#include "runner/format/terminal/terminal_setup.hpp"
-
 namespace runner {
-
-bool is_terminal_pipe_name(std::string_view name) {
-    return (name.starts_with("msys-") || name.starts_with("cygwin-")) && name.contains("-pty");
-}
 
 bool color_enabled(ColorChoice choice, bool capture_on, int fd) {
     switch (choice) {

@@ -1,24 +1,11 @@
 #include "runner/format/terminal/terminal_setup.hpp"
 
-#include "runner/format/terminal/console_writer.hpp"
-#include "runner/format/terminal/terminal_choice.hpp"
+#include "runner/format/terminal/console/console_writer.hpp"
+#include "runner/format/terminal/mintty_description.hpp"
 #include "runner/format/terminal/terminfo_database.hpp"
 #include "runner/format/terminal/terminfo_writer.hpp"
 
 namespace runner {
-
-terminfo::TerminfoDescription mintty_description() {
-    terminfo::TerminfoDescription description;
-    description.names = {"mintty"};
-    description.numbers = {{"colors", 8}};
-    description.strings = {
-        {"sgr0", "\x1b[0m"},
-        {"bold", "\x1b[1m"},
-        {"setaf", "\x1b[3%p1%dm"},
-        {"setab", "\x1b[4%p1%dm"},
-    };
-    return description;
-}
 
 std::unique_ptr<TerminalWriter> choose_terminal(Writer& out, const platform::Environment& env,
                                                 ConsoleApi* console) {

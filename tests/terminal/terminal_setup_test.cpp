@@ -1,9 +1,9 @@
-#include "runner/format/terminal/terminal_choice.hpp"
+#include "runner/format/terminal/terminal_setup.hpp"
 
 #include <gtest/gtest.h>
 
-#include "runner/format/terminal/console_writer.hpp"
-#include "runner/format/terminal/terminal_setup.hpp"
+#include "runner/format/terminal/console/console_writer.hpp"
+#include "runner/format/terminal/mintty_description.hpp"
 #include "runner/format/terminal/terminfo_writer.hpp"
 #include "terminal_test_support.hpp"
 

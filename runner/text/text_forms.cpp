@@ -1,4 +1,4 @@
-#include "runner/format/text_forms.hpp"
+#include "runner/text/text_forms.hpp"
 
 #include <array>
 #include <charconv>

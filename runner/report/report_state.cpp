@@ -1,4 +1,4 @@
-#include "runner/format/report_state.hpp"
+#include "runner/report/report_state.hpp"
 
 #include <type_traits>
 

@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "runner/options/run_options.hpp"
-#include "runner/run/finished_test.hpp"
-#include "runner/run/test_end.hpp"
+#include "runner/report/finished_test.hpp"
+#include "runner/run/call_end.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace runner {
@@ -18,7 +18,7 @@ struct ExecutionSettings {
 
 // Calls the test function (a benchmark's function with a single-shot timing handle) and
 // tells how it ended. A returned failure counts as a panic with its text.
-TestEnd call_test_function(const TestDescriptor& test);
+CallEnd call_test_function(const TestDescriptor& test);
 
 // Runs one test on the current thread: capture, timing, the call, the settled outcome.
 FinishedTest run_test(std::size_t sequence, const TestDescriptor& test,

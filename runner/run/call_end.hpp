@@ -6,7 +6,7 @@
 namespace runner {
 
 // How a test function ended, as far as settling its outcome needs.
-struct TestEnd {
+struct CallEnd {
     bool panicked = false;
     // The panic value when it is text: a panic's message, an exception's what(), or a returned
     // failure's text.
@@ -14,9 +14,9 @@ struct TestEnd {
     // The type of a panic value that is not text, as the report names it.
     std::string type_name;
 
-    static TestEnd success() { return {}; }
-    static TestEnd with_text(std::string text) { return {true, std::move(text), {}}; }
-    static TestEnd with_value_of_type(std::string type_name) {
+    static CallEnd success() { return {}; }
+    static CallEnd with_text(std::string text) { return {true, std::move(text), {}}; }
+    static CallEnd with_value_of_type(std::string type_name) {
         return {true, std::nullopt, std::move(type_name)};
     }
 };

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runner/format/test_outcome.hpp"
+#include "runner/report/bench_samples.hpp"
 
 namespace runner {
 

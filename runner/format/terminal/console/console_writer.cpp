@@ -1,4 +1,4 @@
-#include "runner/format/terminal/console_writer.hpp"
+#include "runner/format/terminal/console/console_writer.hpp"
 
 #include <array>
 

@@ -2,7 +2,7 @@
 
 #include <memory>
 
-#include "runner/format/terminal/console_api.hpp"
+#include "runner/format/terminal/console/console_api.hpp"
 #include "runner/format/writer.hpp"
 
 namespace runner {

@@ -1,4 +1,4 @@
-#include "runner/run/test_loops.hpp"
+#include "runner/run/run_loops.hpp"
 
 #include <deque>
 #include <map>

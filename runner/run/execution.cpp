@@ -1,4 +1,4 @@
-#include "runner/run/test_execution.hpp"
+#include "runner/run/execution.hpp"
 
 #include <cxxabi.h>
 
@@ -63,24 +63,24 @@ void report_foreign_exception(std::string_view type_name, std::string_view text)
 
 // Calls `function`, catching whatever leaves it.
 template <typename Function>
-TestEnd call_catching(Function&& function) {
+CallEnd call_catching(Function&& function) {
     try {
         return function();
     } catch (const platform::Panic& panic) {
-        return TestEnd::with_text(panic.message());
+        return CallEnd::with_text(panic.message());
     } catch (const std::exception& error) {
         report_foreign_exception(current_exception_type_name(), error.what());
-        return TestEnd::with_text(error.what());
+        return CallEnd::with_text(error.what());
     } catch (...) {
         const std::string type_name = current_exception_type_name();
         report_foreign_exception(type_name, {});
-        return TestEnd::with_value_of_type(type_name);
+        return CallEnd::with_value_of_type(type_name);
     }
 }
 
 // Calls `function` under the capture settings; the duration is measured when timed.
 template <typename Function>
-TestEnd call_captured(Function&& function, const ExecutionSettings& settings,
+CallEnd call_captured(Function&& function, const ExecutionSettings& settings,
                       const std::shared_ptr<platform::CaptureBuffer>& buffer,
                       std::optional<Duration>& duration) {
     std::optional<CaptureScope> capture;
@@ -88,7 +88,7 @@ TestEnd call_captured(Function&& function, const ExecutionSettings& settings,
         capture.emplace(buffer);
     }
     const auto start = std::chrono::steady_clock::now();
-    TestEnd end = call_catching(function);
+    CallEnd end = call_catching(function);
     if (settings.time_options) {
         duration = std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);
     }
@@ -97,18 +97,18 @@ TestEnd call_captured(Function&& function, const ExecutionSettings& settings,
 
 }  // namespace
 
-TestEnd call_test_function(const TestDescriptor& test) {
-    return call_catching([&test]() -> TestEnd {
+CallEnd call_test_function(const TestDescriptor& test) {
+    return call_catching([&test]() -> CallEnd {
         if (test.test_fn != nullptr) {
             TestResult result = test.test_fn();
             if (!result) {
-                return TestEnd::with_text(std::move(result.error()));
+                return CallEnd::with_text(std::move(result.error()));
             }
         } else if (test.bench_fn != nullptr) {
             Bencher bencher(Bencher::Mode::single);
             test.bench_fn(bencher);
         }
-        return TestEnd::success();
+        return CallEnd::success();
     });
 }
 
@@ -116,7 +116,7 @@ FinishedTest run_test(std::size_t sequence, const TestDescriptor& test,
                       const ExecutionSettings& settings) {
     auto buffer = std::make_shared<platform::CaptureBuffer>();
     std::optional<Duration> duration;
-    const TestEnd end =
+    const CallEnd end =
         call_captured([&test] { return call_test_function(test); }, settings, buffer, duration);
     TestOutcome outcome = settle_outcome(test, end, duration, settings.time_options);
     return FinishedTest{sequence, test, std::move(outcome), duration,
@@ -128,10 +128,10 @@ FinishedTest run_benchmark(std::size_t sequence, const TestDescriptor& bench,
     auto buffer = std::make_shared<platform::CaptureBuffer>();
     std::optional<Duration> duration;
     Bencher bencher;
-    const TestEnd end = call_captured(
-        [&]() -> TestEnd {
+    const CallEnd end = call_captured(
+        [&]() -> CallEnd {
             bench.bench_fn(bencher);
-            return TestEnd::success();
+            return CallEnd::success();
         },
         settings, buffer, duration);
     TestOutcome outcome = settle_outcome(bench, end, std::nullopt, std::nullopt);

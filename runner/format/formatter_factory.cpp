@@ -1,4 +1,4 @@
-#include "runner/run/formatter_factory.hpp"
+#include "runner/format/formatter_factory.hpp"
 
 #include "runner/format/console/pretty_formatter.hpp"
 #include "runner/format/console/terse_formatter.hpp"

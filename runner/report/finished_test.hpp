@@ -4,8 +4,8 @@
 #include <optional>
 #include <string>
 
-#include "runner/format/report_state.hpp"
-#include "runner/format/test_outcome.hpp"
+#include "runner/report/duration.hpp"
+#include "runner/report/test_outcome.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace runner {

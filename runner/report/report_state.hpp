@@ -1,17 +1,15 @@
 #pragma once
 
-#include <chrono>
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
 
-#include "runner/format/test_outcome.hpp"
+#include "runner/report/duration.hpp"
+#include "runner/report/test_outcome.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace runner {
-
-using Duration = std::chrono::nanoseconds;
 
 struct ReportedTest {
     TestDescriptor descriptor;
@@ -37,12 +35,6 @@ struct ReportState {
     // Counts one outcome in; a failed_with_message note is appended to the stored output.
     void record(const TestDescriptor& descriptor, const TestOutcome& outcome,
                 std::string captured_output);
-};
-
-struct ListingState {
-    std::size_t tests = 0;
-    std::size_t benchmarks = 0;
-    std::size_t ignored = 0;
 };
 
 }  // namespace runner
