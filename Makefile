@@ -12,15 +12,19 @@ build:
 run: build
 	@./$(BUILD_DIR)/bin/repository_persistence_tests $(ARGS)
 
-# Every test: the default build through CTest, then the ThreadSanitizer build of the runner's tests.
+# Every test: the default build through CTest, the ThreadSanitizer build of the runner's tests,
+# then every test again in the AddressSanitizer and UndefinedBehaviorSanitizer build.
 test: build
 	ctest --preset default
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan
 	ctest --preset tsan -L tsan
+	cmake --preset asan >/dev/null
+	cmake --build --preset asan
+	ctest --preset asan
 
 clean:
-	rm -rf build build-tsan
+	rm -rf build build-tsan build-asan
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
