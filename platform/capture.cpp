@@ -3,14 +3,55 @@
 #include <unistd.h>
 
 #include <iostream>
+#include <new>
 #include <streambuf>
+#include <type_traits>
 
 #include "platform/process.hpp"
 
 namespace platform {
 namespace {
 
-thread_local std::shared_ptr<CaptureBuffer> current_capture;
+// The thread's reference to its capture buffer. A thread-local object with a destructor makes
+// the C++ runtime register a destructor for the thread at its first use, which allocates; under
+// memory pressure that registration fails and ends the process ("failed to register TLS
+// destructor"). So the reference lives in raw storage, built and dropped by hand.
+class CaptureSlot {
+  public:
+    CaptureBuffer* get() const noexcept { return buffer_; }
+
+    std::shared_ptr<CaptureBuffer> shared() const {
+        return buffer_ != nullptr ? *owner() : nullptr;
+    }
+
+    std::shared_ptr<CaptureBuffer> exchange(std::shared_ptr<CaptureBuffer> next) noexcept {
+        std::shared_ptr<CaptureBuffer> previous;
+        if (buffer_ != nullptr) {
+            previous = std::move(*owner());
+            owner()->~shared_ptr();
+        }
+        buffer_ = next.get();
+        if (buffer_ != nullptr) {
+            new (storage_) std::shared_ptr<CaptureBuffer>(std::move(next));
+        }
+        return previous;
+    }
+
+  private:
+    std::shared_ptr<CaptureBuffer>* owner() const noexcept {
+        return std::launder(reinterpret_cast<std::shared_ptr<CaptureBuffer>*>(storage_));
+    }
+
+    // Holds a shared_ptr exactly while buffer_ is not null.
+    alignas(std::shared_ptr<CaptureBuffer>) mutable unsigned char storage_[sizeof(
+        std::shared_ptr<CaptureBuffer>)]{};
+    CaptureBuffer* buffer_ = nullptr;
+};
+
+static_assert(std::is_trivially_destructible_v<CaptureSlot>,
+              "test threads must not register thread-local destructors");
+
+constinit thread_local CaptureSlot current_capture;
 
 // Holds no buffer of its own, so every character reaches xsputn or overflow at once and
 // lands in the writing thread's capture buffer, in the order written.
@@ -23,7 +64,9 @@ class CapturingStreambuf final : public std::streambuf {
         if (count <= 0) {
             return 0;
         }
-        return emit(std::string_view(bytes, static_cast<std::size_t>(count))) ? count : 0;
+        return write_thread_output(fd_, std::string_view(bytes, static_cast<std::size_t>(count)))
+                   ? count
+                   : 0;
     }
 
     int_type overflow(int_type character) override {
@@ -31,20 +74,13 @@ class CapturingStreambuf final : public std::streambuf {
             return traits_type::not_eof(character);
         }
         const char byte = traits_type::to_char_type(character);
-        return emit(std::string_view(&byte, 1)) ? character : traits_type::eof();
+        return write_thread_output(fd_, std::string_view(&byte, 1)) ? character
+                                                                    : traits_type::eof();
     }
 
     int sync() override { return 0; }
 
   private:
-    bool emit(std::string_view bytes) const {
-        if (current_capture) {
-            current_capture->append(bytes);
-            return true;
-        }
-        return write_all_to_fd(fd_, bytes) == 0;
-    }
-
     int fd_;
 };
 
@@ -60,6 +96,15 @@ std::string CaptureBuffer::contents() const {
     return bytes_;
 }
 
+bool CaptureBuffer::try_write_to_fd(int fd) const noexcept {
+    if (!mutex_.try_lock()) {
+        return false;
+    }
+    write_all_to_fd(fd, bytes_);
+    mutex_.unlock();
+    return true;
+}
+
 void install_capturing_streams() {
     // Never destroyed: the standard streams are flushed at exit, after static destructors.
     static CapturingStreambuf* const out = new CapturingStreambuf(STDOUT_FILENO);
@@ -70,20 +115,32 @@ void install_capturing_streams() {
 }
 
 std::shared_ptr<CaptureBuffer> set_thread_capture(std::shared_ptr<CaptureBuffer> buffer) {
-    current_capture.swap(buffer);
-    return buffer;
+    return current_capture.exchange(std::move(buffer));
 }
 
 std::shared_ptr<CaptureBuffer> thread_capture() {
-    return current_capture;
+    return current_capture.shared();
+}
+
+CaptureBuffer* thread_capture_for_signal_handler() noexcept {
+    return current_capture.get();
+}
+
+bool write_thread_output(int fd, std::string_view bytes) noexcept {
+    if (CaptureBuffer* const buffer = current_capture.get()) {
+        try {
+            buffer->append(bytes);
+            return true;
+        } catch (...) {
+            // Out of memory: the bytes are lost, the writer sees a failed write.
+            return false;
+        }
+    }
+    return write_all_to_fd(fd, bytes) == 0;
 }
 
 void write_thread_stderr(std::string_view bytes) {
-    if (current_capture) {
-        current_capture->append(bytes);
-    } else {
-        write_all_to_fd(STDERR_FILENO, bytes);
-    }
+    write_thread_output(STDERR_FILENO, bytes);
 }
 
 }  // namespace platform

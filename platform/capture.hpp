@@ -7,12 +7,16 @@
 
 namespace platform {
 
-// The output that one test wrote through std::cout, std::cerr and std::clog, in the order
-// written. Shared by the test's thread and the threads it starts, hence the lock.
+// The output that one test wrote through std::cout, std::cerr, std::clog and C stdio, in the
+// order written. Shared by the test's thread and the threads it starts, hence the lock.
 class CaptureBuffer {
   public:
     void append(std::string_view bytes);
     std::string contents() const;
+
+    // Writes the bytes so far to `fd` with write(2) only, without waiting for the lock: false
+    // when another writer holds it (also the interrupted thread itself). For signal handlers.
+    bool try_write_to_fd(int fd) const noexcept;
 
   private:
     mutable std::mutex mutex_;
@@ -24,9 +28,19 @@ class CaptureBuffer {
 // descriptor 1 or 2 otherwise. Called once by the platform's start-up.
 void install_capturing_streams();
 
-// The current thread's capture buffer, or null. Setting returns the previous one.
+// The current thread's capture buffer, or null. Setting returns the previous one. A thread that
+// sets a buffer sets null again before it ends: the thread keeps its reference in storage
+// without a destructor, so a reference still set when the thread ends is never dropped.
 std::shared_ptr<CaptureBuffer> set_thread_capture(std::shared_ptr<CaptureBuffer> buffer);
 std::shared_ptr<CaptureBuffer> thread_capture();
+
+// The current thread's buffer without taking a reference: a plain thread-local read that a
+// signal handler may make (then CaptureBuffer::try_write_to_fd). Null when none is set.
+CaptureBuffer* thread_capture_for_signal_handler() noexcept;
+
+// Writes as std::cout (fd 1) and std::cerr (fd 2) do: into the current thread's capture
+// buffer when there is one, else every byte to the descriptor. False when that failed.
+bool write_thread_output(int fd, std::string_view bytes) noexcept;
 
 // Writes to the current thread's standard error as std::cerr does: into the capture buffer
 // when there is one. Used for panic reports, which are assembled first and written in one piece.

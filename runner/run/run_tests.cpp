@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/panic.hpp"
+#include "platform/stdio_capture.hpp"
 #include "runner/run/channel.hpp"
 #include "runner/run/execution.hpp"
 #include "runner/run/run_loops.hpp"
@@ -88,6 +90,11 @@ std::expected<bool, IoError> run_tests(std::span<const TestDescriptor* const> ta
     loop.fail_fast = options.fail_fast;
     loop.slow_after = setup.slow_after;
 
+    // What tests write through C stdio joins their captured output for the time of the run.
+    std::optional<platform::StdioCapture> stdio_capture;
+    if (loop.launch.execution.capture) {
+        stdio_capture.emplace();
+    }
     RunReport report(formatter, log_file, state);
     const auto channel = std::make_shared<FinishedChannel>();
     auto ended = setup.thread_count <= 1

@@ -1,0 +1,81 @@
+"""Capture end to end: what tests write through C stdio lands in their own output, in order."""
+
+import json
+import os
+import sys
+import unittest
+
+import e2e
+
+sys.path.insert(0, os.path.join(os.path.dirname(__file__), "..", "run"))
+from fixture_report import NOTE, running, section, summary  # noqa: E402
+
+FIXTURE = "capture_fixture"
+SOURCE = "tests/capture/capture_fixture.cpp"
+JSON = ["-Z", "unstable-options", "--format", "json"]
+GATE = {"RUNNER_UNSTABLE": ""}
+
+
+def panic_location(marker):
+    """Where the fixture calls platform::panic(...) starting with `marker`: GCC places a call at
+    its parenthesis."""
+    with open(os.path.join(os.path.dirname(__file__), "capture_fixture.cpp")) as source:
+        for number, line in enumerate(source, 1):
+            column = line.find("platform::panic(" + marker)
+            if column >= 0:
+                return f"{SOURCE}:{number}:{column + 1 + len('platform::panic')}"
+    raise AssertionError(marker)
+
+
+C_STDIO_OUTPUT = (b"cout 1\nprintf 2\nputs 3\nfwrite 4\nstderr 5\ncerr 6\nhelper printf 7\n8\n"
+                  + f"\nthread 'c_stdio_then_fails' ({{id}}) panicked at "
+                    f"{panic_location(chr(34) + 'failed after C stdio')}:\n"
+                    "failed after C stdio\n".encode())
+
+
+def run(*args, env=None):
+    done = e2e.run(FIXTURE, list(args), env=env)
+    return done.status, e2e.normalize(done.stdout), e2e.normalize(done.stderr)
+
+
+class CStdioCapture(unittest.TestCase):
+    def test_failure_section_holds_the_c_stdio_output_in_order(self):
+        lines = [b"test c_stdio_then_fails ... FAILED\n", b"test c_stdio_then_passes ... ok\n"]
+        rest = (section(b"failures", [("c_stdio_then_fails", C_STDIO_OUTPUT + NOTE)])
+                + summary(1, 1, 0, filtered_out=1))
+        for threads in ("1", "4"):
+            status, out, err = run("--test-threads", threads, "c_stdio")
+            self.assertEqual((status, err), (101, b""), threads)
+            head = running(2)
+            self.assertTrue(out.startswith(head) and out.endswith(rest), (threads, out))
+            # With four threads the passing test may finish first.
+            results = out[len(head):len(out) - len(rest)]
+            self.assertEqual(sorted(results.splitlines(keepends=True)), lines, threads)
+
+    def test_show_output_shows_the_printf_of_a_passing_test(self):
+        status, out, _ = run("--show-output", "c_stdio_then_passes")
+        self.assertEqual(status, 0)
+        self.assertIn(b"\n---- c_stdio_then_passes stdout ----\nprintf of a passing test\n\n", out)
+
+    def test_json_stdout_member_holds_the_c_stdio_output(self):
+        status, out, err = run(*JSON, "c_stdio_then_fails", env=GATE)
+        self.assertEqual((status, err), (101, b""))
+        results = [json.loads(line) for line in out.decode().splitlines()]
+        failed = [line for line in results
+                  if line["type"] == "test" and line["event"] == "failed"]
+        self.assertEqual(len(failed), 1)
+        self.assertEqual(failed[0]["stdout"].encode(), C_STDIO_OUTPUT + NOTE)
+
+    def test_without_capture_c_stdio_reaches_the_descriptors(self):
+        status, out, err = run("--no-capture", "--test-threads", "1", "c_stdio_then")
+        self.assertEqual(status, 101)
+        for line in (b"cout 1\n", b"printf 2\n", b"puts 3\n", b"fwrite 4\n", b"helper printf 7\n",
+                     b"8\n", b"printf of a passing test\n"):
+            self.assertEqual(out.count(line), 1, line)
+        for line in (b"stderr 5\n", b"cerr 6\n", b"panicked at "):
+            self.assertEqual(err.count(line), 1, line)
+        self.assertNotIn(b"---- c_stdio_then_fails stdout ----", out)
+
+
+if __name__ == "__main__":
+    unittest.main()
