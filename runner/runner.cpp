@@ -18,10 +18,12 @@
 #include "runner/format/writer.hpp"
 #include "runner/options/environment_settings.hpp"
 #include "runner/options/read_options.hpp"
+#include "runner/registry.hpp"
 #include "runner/run/listing.hpp"
 #include "runner/run/log_file.hpp"
 #include "runner/run/run_tests.hpp"
 #include "runner/run/selection.hpp"
+#include "runner/table_check.hpp"
 
 namespace runner {
 namespace {
@@ -108,9 +110,10 @@ int run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
     return *passed ? 0 : STATUS_FAILED;
 }
 
-}  // namespace
+// Says what is wrong with the tests handed over, if anything.
+using TableCheck = std::optional<std::string> (*)(std::span<const TestDescriptor* const>);
 
-void test_main_static(std::span<const TestDescriptor* const> tests) {
+void checked_test_main(std::span<const TestDescriptor* const> tests, TableCheck check) {
     const platform::ProcessEnvironment env;
     OptionsOutcome read;
     try {
@@ -126,6 +129,11 @@ void test_main_static(std::span<const TestDescriptor* const> tests) {
         platform::write_all_to_fd(STDERR_FILENO, "error: " + error->text + "\n");
         platform::exit_process(STATUS_FAILED);
     }
+    // A faulty table is a programming error: nothing is listed or run.
+    if (const std::optional<std::string> fault = check(tests)) {
+        platform::write_all_to_fd(STDERR_FILENO, "error: " + *fault + "\n");
+        platform::exit_process(STATUS_FAILED);
+    }
     const RunOptions& options = std::get<RunOptions>(read);
     if (options.logfile) {
         // A failure to show the warning does not stop the run.
@@ -135,6 +143,17 @@ void test_main_static(std::span<const TestDescriptor* const> tests) {
     if (status != 0) {
         platform::exit_process(status);
     }
+}
+
+}  // namespace
+
+void test_main_static(std::span<const TestDescriptor* const> tests) {
+    checked_test_main(tests, &table_fault_message);
+}
+
+void test_main() {
+    const std::vector<const TestDescriptor*> tests = registered_tests();
+    checked_test_main(tests, &registry_fault_message);
 }
 
 }  // namespace runner

@@ -10,13 +10,16 @@
 //     TC(name, ignore("reason")) { ... }
 //
 // Each marker defines the function `name` and the descriptor `name_descriptor`, which records
-// the position of `name` in the source. The build sets RUNNER_TEST_KIND (unit, integration,
-// documentation_example or other) for the whole target; it defaults to unit.
+// the position of `name` in the source, and registers the descriptor for runner::test_main().
+// The build sets RUNNER_TEST_KIND (unit, integration, documentation_example or other) for the
+// whole target; it defaults to unit.
 
 #include <source_location>
 #include <string_view>
 
 #include "runner/bencher.hpp"
+#include "runner/registry.hpp"
+#include "runner/table_check.hpp"
 #include "runner/test_descriptor.hpp"
 
 #ifndef RUNNER_TEST_KIND
@@ -80,19 +83,20 @@ constexpr TestDescriptor declare_test(std::string_view name, std::source_locatio
 
 }  // namespace runner
 
-#define TC(name, ...)                                                                   \
-    static void name();                                                                 \
-    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] { \
-        using namespace ::runner::markers;                                              \
-        return ::runner::declare_test(                                                  \
-            #name, ::std::source_location::current(), sizeof("TC(") - 1,                \
-            ::runner::TestKind::RUNNER_TEST_KIND,                                       \
-            []() -> ::runner::TestResult {                                              \
-                name();                                                                 \
-                return {};                                                              \
-            },                                                                          \
-            nullptr __VA_OPT__(, ) __VA_ARGS__);                                        \
-    }();                                                                                \
+#define TC(name, ...)                                                                      \
+    static void name();                                                                    \
+    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] {    \
+        using namespace ::runner::markers;                                                 \
+        return ::runner::declare_test(                                                     \
+            #name, ::std::source_location::current(), sizeof("TC(") - 1,                   \
+            ::runner::TestKind::RUNNER_TEST_KIND,                                          \
+            []() -> ::runner::TestResult {                                                 \
+                name();                                                                    \
+                return {};                                                                 \
+            },                                                                             \
+            nullptr __VA_OPT__(, ) __VA_ARGS__);                                           \
+    }();                                                                                   \
+    static const ::runner::TestRegistration RUNNER_registration_##name{name##_descriptor}; \
     static void name()
 
 #define BM(name, ...)                                                                              \
@@ -103,4 +107,5 @@ constexpr TestDescriptor declare_test(std::string_view name, std::source_locatio
                                       ::runner::TestKind::RUNNER_TEST_KIND, nullptr,               \
                                       &name __VA_OPT__(, ) __VA_ARGS__);                           \
     }();                                                                                           \
+    static const ::runner::TestRegistration RUNNER_registration_##name{name##_descriptor};         \
     static void name([[maybe_unused]] ::runner::Bencher& bencher)

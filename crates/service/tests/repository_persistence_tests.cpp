@@ -220,6 +220,7 @@ constexpr std::array<const runner::TestDescriptor*, 8> TABLE = {
     &repository_conflict_detects_stale_versions_descriptor,
     &repository_persistence_tests_persist_mixed_mapping_and_partial_data_descriptor,
 };
+static_assert(runner::is_valid_table(TABLE));
 
 // The project's own tests compile this file into binaries that bring their own main.
 #ifndef REPOSITORY_PERSISTENCE_TESTS_NO_MAIN

@@ -1,0 +1,7 @@
+// The `main` of a test program that declares its tests with the markers alone.
+#include "platform/startup.hpp"
+#include "runner/runner.hpp"
+
+int main(int argc, char** argv) {
+    return platform::start(argc, argv, &runner::test_main);
+}
