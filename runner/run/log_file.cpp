@@ -5,10 +5,12 @@
 
 #include <cerrno>
 
+#include "platform/open_file.hpp"
+
 namespace runner {
 
 std::expected<LogFile, IoError> LogFile::create(const std::string& path) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    const int fd = platform::open_file(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
     if (fd < 0) {
         return std::unexpected(IoError::from_errno(errno));
     }

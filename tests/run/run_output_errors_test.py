@@ -80,6 +80,14 @@ class LogFile(unittest.TestCase):
                                                 b"\n2 tests, 0 benchmarks\n")
         self.assertEqual(self.read_log(), b"test ignored_plain\ntest ignored_with_message\n")
 
+    def test_log_file_never_takes_the_place_of_a_closed_standard_output(self):
+        for args in (["--test-threads", "1"], ["--list"]):
+            status, stderr = run_with_stdout(["--logfile", self.path, *args], lambda: os.close(1))
+            self.assertEqual(status, 101, args)
+            self.assertEqual(stderr, IO_ERROR + b"InvalidHandle (os error 9: Bad file descriptor)\n",
+                             args)
+            self.assertEqual(self.read_log(), b"", args)
+
     def test_log_file_in_a_missing_directory_fails_before_any_test(self):
         missing = os.path.join(self.dir.name, "missing", "run.log")
         for args in (["--test-threads", "1"], ["--list"]):

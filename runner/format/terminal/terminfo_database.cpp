@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/open_file.hpp"
 #include "runner/format/terminal/terminfo_parser.hpp"
 
 namespace runner::terminfo {
@@ -86,7 +87,7 @@ std::vector<std::filesystem::path> candidate_files(std::string_view name,
 
 std::optional<std::string> read_description_file(const std::filesystem::path& path) {
     // Non-blocking, and regular files only: a FIFO or device in the way must not hang set-up.
-    const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC));
+    const FileDescriptor file(platform::open_file(path.c_str(), O_RDONLY | O_NONBLOCK));
     if (file.get() < 0) {
         return std::nullopt;
     }
