@@ -32,7 +32,8 @@ TC(c_stdio_then_passes) {
     std::printf("printf of a passing test\n");
 }
 
-TC(panics_with_invalid_utf8) {
+// Fails with a message that quotes the panic message, bytes and all.
+TC(panic_not_utf8, should_panic("expected text")) {
     std::printf("output \xFF byte\n");
     platform::panic(std::string("message \xFF byte \xC3("));
 }
@@ -40,7 +41,7 @@ TC(panics_with_invalid_utf8) {
 static constexpr std::array<const runner::TestDescriptor*, 3> TESTS = {
     &c_stdio_then_fails_descriptor,
     &c_stdio_then_passes_descriptor,
-    &panics_with_invalid_utf8_descriptor,
+    &panic_not_utf8_descriptor,
 };
 
 static void fixture_main() {

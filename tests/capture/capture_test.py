@@ -4,6 +4,7 @@ import json
 import os
 import sys
 import unittest
+from xml.etree import ElementTree
 
 import e2e
 
@@ -75,6 +76,31 @@ class CStdioCapture(unittest.TestCase):
         for line in (b"stderr 5\n", b"cerr 6\n", b"panicked at "):
             self.assertEqual(err.count(line), 1, line)
         self.assertNotIn(b"---- c_stdio_then_fails stdout ----", out)
+
+
+class TextsThatAreNotUtf8(unittest.TestCase):
+    def test_every_json_line_of_the_run_parses(self):
+        for extra in ([], ["--show-output"], ["--test-threads", "1"]):
+            status, out, err = run(*JSON, *extra, env=GATE)
+            self.assertEqual((status, err), (101, b""), extra)
+            # Strict decoding: one byte that is not UTF-8 fails the line.
+            lines = [json.loads(line.decode("utf-8")) for line in out.split(b"\n")[:-1]]
+            self.assertEqual(len(lines), 8, extra)
+            result = next(line for line in lines
+                          if line.get("name") == "panic_not_utf8" and line["event"] == "failed")
+            self.assertEqual(result["message"],
+                             'panic did not contain expected string\n'
+                             '      panic message: "message \ufffd byte \ufffd("\n'
+                             ' expected substring: "expected text"')
+            self.assertTrue(result["stdout"].startswith("output \ufffd byte\n\nthread "), result)
+
+    def test_junit_document_is_well_formed(self):
+        status, out, err = run("-Z", "unstable-options", "--format", "junit", env=GATE)
+        self.assertEqual((status, err), (101, b""))
+        suite = ElementTree.fromstring(out).find("testsuite")
+        failure = next(case.find("failure") for case in suite.iter("testcase")
+                       if case.get("name") == "panic_not_utf8")
+        self.assertIn('panic message: "message \ufffd byte \ufffd("', failure.get("message"))
 
 
 if __name__ == "__main__":

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "descriptors.hpp"
+#include "platform/utf8.hpp"
 #include "recording_writer.hpp"
 
 namespace {
@@ -31,6 +32,11 @@ const TestDescriptor IGNORED_WITH_MESSAGE =
     ignored(with_position(make_test("ignored \"quoted\"", runner::TestKind::unit),
                           "tests\\run\\fixture.cpp", 7, 4, 21),
             "needs \"a\"\nnetwork");
+
+// Every text of this descriptor holds a byte that is not UTF-8.
+const TestDescriptor NOT_UTF8 = ignored(
+    with_position(make_test("bad\xff name", runner::TestKind::unit), "src/\xfe.cpp", 1, 4, 5),
+    "wait \xc3(");
 
 TEST(JsonListing, WritesTheDiscoveryDiscoveredAndCompletedLines) {
     RecordingWriter out;
@@ -153,7 +159,15 @@ INSTANTIATE_TEST_SUITE_P(
                    "b \xc3\xa9",
                    false,
                    RESULT_PREFIX + "\"failed\", \"stdout\": \"a\xef\xbf\xbd"
-                                   "b \xc3\xa9\" }\n"}),
+                                   "b \xc3\xa9\" }\n"},
+        ResultCase{"invalid_utf8_message", DEACTIVATE,
+                   outcome::FailedWithMessage{"panic message: \"\xff\""}, std::nullopt, "", false,
+                   RESULT_PREFIX + "\"failed\", \"message\": \"panic message: "
+                                   "\\\"\xef\xbf\xbd\\\"\" }\n"},
+        ResultCase{"invalid_utf8_name_and_ignore_message", NOT_UTF8, outcome::Ignored{},
+                   std::nullopt, "", false,
+                   "{ \"type\": \"test\", \"name\": \"bad\xef\xbf\xbd name\", \"event\": "
+                   "\"ignored\", \"message\": \"wait \xef\xbf\xbd(\" }\n"}),
     [](const auto& info) { return std::string(info.param.label); });
 
 TEST(JsonRun, BenchLineHoldsMedianDeviationAndThroughputWhenKnown) {
@@ -273,6 +287,28 @@ TEST(JsonRun, EveryEventIsOneWriteOfOneWholeLine) {
         EXPECT_TRUE(piece.starts_with("{ ")) << piece;
         EXPECT_TRUE(piece.ends_with(" }\n")) << piece;
     }
+}
+
+TEST(JsonRun, EveryLineIsValidUtf8WhateverBytesTheTextsCarry) {
+    RecordingWriter out;
+    JsonFormatter formatter(out);
+    ReportState state;
+    state.show_output = true;
+    ASSERT_TRUE(formatter.on_listing_started());
+    ASSERT_TRUE(formatter.on_test_listed(NOT_UTF8, "test"));
+    ASSERT_TRUE(formatter.on_run_started(1, std::nullopt));
+    ASSERT_TRUE(formatter.on_test_started(NOT_UTF8));
+    ASSERT_TRUE(formatter.on_test_slow(NOT_UTF8));
+    ASSERT_TRUE(formatter.on_test_finished(NOT_UTF8, outcome::FailedWithMessage{"m\xff"}, 1s,
+                                           "o\xff", state));
+    ASSERT_TRUE(formatter.on_test_finished(NOT_UTF8, outcome::Ignored{}, std::nullopt, "", state));
+    ASSERT_TRUE(formatter.on_test_finished(NOT_UTF8, outcome::Ok{}, std::nullopt, "\xc0", state));
+    ASSERT_EQ(out.pieces().size(), 8u);
+    for (const std::string& piece : out.pieces()) {
+        EXPECT_TRUE(platform::is_valid_utf8(piece)) << piece;
+    }
+    EXPECT_NE(out.pieces()[1].find("\"source_path\": \"src/\xef\xbf\xbd.cpp\""), std::string::npos)
+        << out.pieces()[1];
 }
 
 TEST(JsonRun, OutputErrorIsReturnedAndNothingIsWritten) {

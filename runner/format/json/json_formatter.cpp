@@ -4,7 +4,6 @@
 #include <type_traits>
 #include <variant>
 
-#include "platform/utf8.hpp"
 #include "runner/format/json/json_line.hpp"
 #include "runner/text/text_forms.hpp"
 
@@ -127,7 +126,7 @@ IoResult JsonFormatter::on_test_finished(const TestDescriptor& descriptor,
     }
     const bool is_ok = std::holds_alternative<outcome::Ok>(outcome);
     if (!captured_output.empty() && (state.show_output || !is_ok)) {
-        line.text("stdout", platform::decode_utf8_lossy(captured_output));
+        line.text("stdout", captured_output);
     }
     add_detail(line, descriptor, outcome);
     return write_line(line.finish());

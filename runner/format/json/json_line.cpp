@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "platform/utf8.hpp"
 #include "runner/format/json/json_escape.hpp"
 #include "runner/text/text_forms.hpp"
 
@@ -20,7 +21,12 @@ void JsonLine::key(std::string_view name) {
 JsonLine& JsonLine::text(std::string_view name, std::string_view value) {
     key(name);
     line_ += '"';
-    append_escaped(line_, value);
+    // Every text member is valid UTF-8, whatever bytes a test or a descriptor carried.
+    if (platform::is_valid_utf8(value)) {
+        append_escaped(line_, value);
+    } else {
+        append_escaped(line_, platform::decode_utf8_lossy(value));
+    }
     line_ += '"';
     return *this;
 }

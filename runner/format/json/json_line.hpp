@@ -10,6 +10,7 @@ namespace runner::json {
 // the order they are added; a member that does not apply is simply not added.
 class JsonLine {
   public:
+    // A string member; each invalid UTF-8 sequence of the value becomes U+FFFD.
     JsonLine& text(std::string_view key, std::string_view value);
     JsonLine& count(std::string_view key, std::uint64_t value);
     JsonLine& boolean(std::string_view key, bool value);
