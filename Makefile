@@ -9,7 +9,10 @@ build:
 	cmake --preset $(PRESET) >/dev/null
 	cmake --build --preset $(PRESET)
 
-run: build
+# Builds only the program and what it links, then runs it.
+run:
+	cmake --preset $(PRESET) >/dev/null
+	cmake --build --preset $(PRESET) --target repository_persistence_tests
 	@./$(BUILD_DIR)/bin/repository_persistence_tests $(ARGS)
 
 # Every test: the default build through CTest, the ThreadSanitizer build of the runner's tests,
