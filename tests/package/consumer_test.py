@@ -34,15 +34,33 @@ int perimeter(int side) { return 3 * side; }
 }
 """
 
-# Renaming one test in a build the listing has not seen shows a stale CTest entry.
-SHAPES_TESTS_CPP = """\
+# The tests are spread over two files that register themselves; renaming one test in a build
+# the listing has not seen shows a stale CTest entry.
+AREA_TESTS_CPP = """\
 #include <cstdlib>
+
+#include "runner/test.hpp"
+#include "shapes.hpp"
+
+TC(aborts) { std::abort(); }
+
+#ifdef SHAPES_RENAMED
+TC(area_of_a_square) { CHECK_EQ(shapes::area(2), 4); }
+#else
+TC(area_of_square) { CHECK_EQ(shapes::area(2), 4); }
+#endif
+
+TC(area_of_zero) { CHECK_EQ(shapes::area(0), 0); }
+
+BM(bench_area) {
+    bencher.iter([] { return shapes::area(7); });
+}
+"""
+
+PERIMETER_TESTS_CPP = """\
 #include <string>
 
-#include "platform/panic.hpp"
-#include "platform/startup.hpp"
-#include "runner/runner.hpp"
-#include "runner/test_markers.hpp"
+#include "runner/test.hpp"
 #include "shapes.hpp"
 
 static void expect_equal(int actual, int expected) {
@@ -51,36 +69,9 @@ static void expect_equal(int actual, int expected) {
     }
 }
 
-TC(aborts) { std::abort(); }
-
-#ifdef SHAPES_RENAMED
-TC(area_of_a_square) { expect_equal(shapes::area(2), 4); }
-#else
-TC(area_of_square) { expect_equal(shapes::area(2), 4); }
-#endif
-
-TC(area_of_zero) { expect_equal(shapes::area(0), 0); }
-
-BM(bench_area) {
-    bencher.iter([] { return shapes::area(7); });
-}
-
 TC(needs_a_plotter, ignore("no plotter here")) { platform::panic("plotted"); }
 
 TC(perimeter_of_square) { expect_equal(shapes::perimeter(2), 8); }
-
-constexpr const runner::TestDescriptor* TESTS[] = {
-    &aborts_descriptor,
-#ifdef SHAPES_RENAMED
-    &area_of_a_square_descriptor,
-#else
-    &area_of_square_descriptor,
-#endif
-    &area_of_zero_descriptor, &bench_area_descriptor, &needs_a_plotter_descriptor,
-    &perimeter_of_square_descriptor};
-
-static void suite_main() { runner::test_main_static(TESTS); }
-int main(int argc, char** argv) { return platform::start(argc, argv, &suite_main); }
 """
 
 BROKEN_LISTING_CPP = """\
@@ -108,18 +99,27 @@ include(CTest)
 add_library(shapes STATIC shapes.cpp)
 target_include_directories(shapes PUBLIC ${{CMAKE_CURRENT_SOURCE_DIR}})
 
-add_executable(shapes_tests shapes_tests.cpp)
-target_link_libraries(shapes_tests PRIVATE shapes runner::runner)
+# Test files in an object library keep every test; so does a static library linked whole.
+add_library(shape_cases OBJECT area_tests.cpp perimeter_tests.cpp)
+target_link_libraries(shape_cases PUBLIC shapes runner::runner)
+add_executable(shapes_tests)
+target_link_libraries(shapes_tests PRIVATE shape_cases runner::main)
 runner_discover_tests(shapes_tests
     TEST_PREFIX shapes.
     EXTRA_ARGS --test-threads 1
     PROPERTIES TIMEOUT 30 LABELS "consumer;geometry"
     DISCOVERY_MODE {mode})
 
+add_library(shape_cases_static STATIC area_tests.cpp perimeter_tests.cpp)
+target_link_libraries(shape_cases_static PUBLIC shapes runner::runner)
+add_executable(shapes_tests_whole_archive nothing_else.cpp)
+target_link_libraries(shapes_tests_whole_archive PRIVATE
+    "$<LINK_LIBRARY:WHOLE_ARCHIVE,shape_cases_static>" runner::main)
+
 # The same tests with one of them renamed, never discovered.
-add_executable(shapes_tests_renamed shapes_tests.cpp)
+add_executable(shapes_tests_renamed area_tests.cpp perimeter_tests.cpp)
 target_compile_definitions(shapes_tests_renamed PRIVATE SHAPES_RENAMED)
-target_link_libraries(shapes_tests_renamed PRIVATE shapes runner::runner)
+target_link_libraries(shapes_tests_renamed PRIVATE shapes runner::main)
 
 if(WITH_BROKEN_LISTING)
     add_executable(broken_listing broken_listing.cpp)
@@ -153,7 +153,9 @@ class Consumer:
         take = TAKE_RUNNER[way].format(source=SOURCE_DIR)
         files = {"CMakeLists.txt": CMAKE_LISTS.format(take_runner=take, mode=mode),
                  "shapes.hpp": SHAPES_HPP, "shapes.cpp": SHAPES_CPP,
-                 "shapes_tests.cpp": SHAPES_TESTS_CPP, "broken_listing.cpp": BROKEN_LISTING_CPP}
+                 "area_tests.cpp": AREA_TESTS_CPP, "perimeter_tests.cpp": PERIMETER_TESTS_CPP,
+                 "broken_listing.cpp": BROKEN_LISTING_CPP,
+                 "nothing_else.cpp": "// CMake wants one source of the executable's own.\n"}
         for name, text in files.items():
             with open(os.path.join(self.source, name), "w") as out:
                 out.write(text)
@@ -217,15 +219,22 @@ class ConsumerProject(unittest.TestCase):
                 self.assertEqual(properties.get("DISABLED", False), short == "needs_a_plotter")
 
         with self.subTest("DEF_SOURCE_LINE points at each declaration"):
-            source = os.path.join(consumer.source, "shapes_tests.cpp")
-            with open(source) as text:
-                source_text = text.read()
+            sources = {}
+            for name in ("area_tests.cpp", "perimeter_tests.cpp"):
+                with open(os.path.join(consumer.source, name)) as text:
+                    sources[os.path.join(consumer.source, name)] = text.read()
             with open(os.path.join(consumer.build, "shapes_tests_runner_tests.cmake")) as tests:
                 generated = tests.read()
             for name in OWN_TESTS:
                 short = name.removeprefix("shapes.")
-                line = line_of(source_text, f"({short}")
-                self.assertRegex(generated, re.escape(f"DEF_SOURCE_LINE [[{source}:{line}]]"))
+                path, text = next((p, t) for p, t in sources.items() if f"({short})" in t or f"({short}," in t)
+                line = line_of(text, f"({short}")
+                self.assertIn(f"DEF_SOURCE_LINE [[{path}:{line}]]", generated)
+
+        with self.subTest("a static library of tests linked whole keeps every test"):
+            listed = e2e.run(consumer.executable("shapes_tests_whole_archive"), ["--list"])
+            self.assertEqual(listed.status, 0)
+            self.assertEqual(listed.stdout.decode().splitlines()[-1], "5 tests, 1 benchmark")
 
         with self.subTest("ctest -j 4: the failing and the crashing test fail alone"):
             done, statuses = consumer.results("-j", "4")
