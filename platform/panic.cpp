@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/capture.hpp"
+#include "platform/panic_context.hpp"
 #include "platform/process.hpp"
 
 namespace platform {
@@ -91,8 +92,11 @@ void default_panic_hook(const PanicInfo& info) {
 }
 
 void panic(std::string message, std::source_location location) {
-    const std::string where = format_location(location);
-    panic_hook.load()(PanicInfo{message, where});
+    add_panic_context(message);
+    if (!PanicCatch::active()) {
+        const std::string where = format_location(location);
+        panic_hook.load()(PanicInfo{message, where});
+    }
     throw Panic(std::move(message));
 }
 

@@ -4,6 +4,7 @@
 #include <source_location>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace platform {
 
@@ -35,9 +36,27 @@ void default_panic_hook(const PanicInfo& info);
 
 std::string format_location(const std::source_location& location);
 
-// Reports the panic through the hook, then throws Panic.
+// Reports the panic through the hook, then throws Panic. The message ends with the text of
+// the thread's panic context frames (platform/panic_context.hpp); inside a check that catches
+// panics itself, no report is written.
+//
+// Called directly, the position is that of the call, which compilers place differently: GCC at
+// the call's "(", Clang at its first character. PLATFORM_PANIC("message") reports the position
+// of its own first character on both.
 [[noreturn]] void panic(std::string message,
                         std::source_location location = std::source_location::current());
+
+struct PanicAt {
+    std::source_location location;
+
+    [[noreturn]] void operator()(std::string message) const { panic(std::move(message), location); }
+};
+
+// An object-like macro: its own tokens carry the position, which compilers give alike, where
+// the arguments of a function-like macro would move it to the closing parenthesis on Clang.
+// clang-format off
+#define PLATFORM_PANIC ::platform::PanicAt{::std::source_location::current()}
+// clang-format on
 
 // "\nthread '{thread}' ({id}) panicked at {location}:\n{message}\n"
 std::string panic_report(std::string_view thread_name, long thread_id, std::string_view location,

@@ -1,107 +1,75 @@
 #pragma once
 
 // The checks of a test body. A failed check panics with its message and with the position of
-// the check in the source (where the macro's name stands), which the panic report shows:
+// the check's first character in the source, which the panic report shows:
 //
 //     CHECK(condition)                  "assertion failed: {condition as written}"
-//     CHECK_EQ(produced, expected)      "assertion `left == right` failed\n  left: ..."
-//     CHECK_SOME(optional, "message")   yields the value; fails with the message alone
+//     CHECK_EQ(left, right)             "assertion `left == right` failed\n  left: {left}\n right:
+//     {right}" CHECK_NE, CHECK_LT, CHECK_LE,     the same with "!=", "<", "<=", ">", ">=" CHECK_GT,
+//     CHECK_GE CHECK_NEAR(left, right, tolerance)
+//                                       "assertion `|left - right| <= tolerance` failed\n"
+//                                       "      left: {left}\n     right: {right}\n tolerance:
+//                                       {tolerance}"
+//     CHECK_THROWS(expression)          "assertion failed: {expression} did not throw"
+//     CHECK_THROWS_AS(expression, Type) "... did not throw {Type}", or
+//                                       "... threw {thrown type}, not {Type}: {what()}"
+//     CHECK_NOTHROW(expression)         "assertion failed: {expression} threw {thrown type}:
+//     {what()}" CHECK_SOME(optional, "message")   yields the value; fails with the message alone
 //     CHECK_SOME(optional)              yields the value; fails with EMPTY_OPTIONAL_MESSAGE
+//     CHECK_CONTEXT(a, b, ...)          until the end of the scope, every panic raised on this
+//                                       thread ends with "\n  with {a as written} = {a}" and so on
 //
-// CHECK_EQ prints both values through runner::TextForm (runner/text_form.hpp). Its expected
-// value may contain commas; a produced value with commas outside parentheses needs its own
-// parentheses.
+// The comparisons evaluate each operand once, left first, and compare integers of different
+// types by value. Values print through runner::text_form (runner/text_form.hpp). A panic that
+// the throw checks catch counts as a throw of platform::Panic; it writes no report.
+//
+// Each public name is an object-like macro whose own tokens take the position, so that GCC and
+// Clang both report the name's line and column, also for a check spread over several lines (a
+// function-like macro's position moves to its closing parenthesis on Clang). The name expands
+// to a position followed by a function-like macro that takes the arguments; so every
+// identifier CHECK, CHECK_EQ, ... in the program is replaced, wherever it stands.
 
-#include <concepts>
-#include <optional>
 #include <source_location>
-#include <string>
 #include <string_view>
-#include <utility>
 
-#include "platform/panic.hpp"
-#include "runner/text_form.hpp"
+#include "runner/check/check_at.hpp"
+#include "runner/check/check_context.hpp"
 
-namespace runner {
+// clang-format off
+#define RUNNER_CHECK_AT_ ::runner::check_detail::CheckAt{::std::source_location::current()}
+// clang-format on
 
-inline constexpr std::string_view EMPTY_OPTIONAL_MESSAGE =
-    "expected a value, found an empty optional";
+#define CHECK RUNNER_CHECK_AT_ RUNNER_CHECK_
+#define RUNNER_CHECK_(...) .condition(static_cast<bool>(__VA_ARGS__), #__VA_ARGS__)
 
-namespace check_detail {
+#define RUNNER_COMPARE_(relation, ...)                    \
+    .compare<::runner::check_detail::Relation::relation>( \
+        ::runner::check_detail::Operands{__VA_ARGS__})
 
-inline void check_condition(bool holds, std::string_view condition, std::source_location where) {
-    if (!holds) {
-        platform::panic("assertion failed: " + std::string(condition), where);
-    }
-}
+#define CHECK_EQ RUNNER_CHECK_AT_ RUNNER_CHECK_EQ_
+#define RUNNER_CHECK_EQ_(...) RUNNER_COMPARE_(equal, __VA_ARGS__)
+#define CHECK_NE RUNNER_CHECK_AT_ RUNNER_CHECK_NE_
+#define RUNNER_CHECK_NE_(...) RUNNER_COMPARE_(not_equal, __VA_ARGS__)
+#define CHECK_LT RUNNER_CHECK_AT_ RUNNER_CHECK_LT_
+#define RUNNER_CHECK_LT_(...) RUNNER_COMPARE_(less, __VA_ARGS__)
+#define CHECK_LE RUNNER_CHECK_AT_ RUNNER_CHECK_LE_
+#define RUNNER_CHECK_LE_(...) RUNNER_COMPARE_(less_equal, __VA_ARGS__)
+#define CHECK_GT RUNNER_CHECK_AT_ RUNNER_CHECK_GT_
+#define RUNNER_CHECK_GT_(...) RUNNER_COMPARE_(greater, __VA_ARGS__)
+#define CHECK_GE RUNNER_CHECK_AT_ RUNNER_CHECK_GE_
+#define RUNNER_CHECK_GE_(...) RUNNER_COMPARE_(greater_equal, __VA_ARGS__)
 
-// Integers of different types compare by value, so that a count equals the literal 1.
-template <typename Left, typename Right>
-bool values_equal(const Left& left, const Right& right) {
-    if constexpr (TextFormNumber<Left> && TextFormNumber<Right>) {
-        return std::cmp_equal(left, right);
-    } else {
-        return left == right;
-    }
-}
+#define CHECK_NEAR RUNNER_CHECK_AT_ RUNNER_CHECK_NEAR_
+#define RUNNER_CHECK_NEAR_(...) .near(::runner::check_detail::NearOperands{__VA_ARGS__})
 
-// Built from a braced list, so the produced value is evaluated before the expected one.
-template <typename Left, typename Right>
-struct Equality {
-    const Left& left;
-    const Right& right;
+#define CHECK_THROWS RUNNER_CHECK_AT_ RUNNER_CHECK_THROWS_
+#define RUNNER_CHECK_THROWS_(...) .throws([&] { static_cast<void>(__VA_ARGS__); }, #__VA_ARGS__)
 
-    void verify(std::source_location where) const {
-        if (!values_equal(left, right)) {
-            platform::panic("assertion `left == right` failed\n  left: " + text_form(left) +
-                                "\n right: " + text_form(right),
-                            where);
-        }
-    }
-};
+#define CHECK_THROWS_AS RUNNER_CHECK_AT_ RUNNER_CHECK_THROWS_AS_
+#define RUNNER_CHECK_THROWS_AS_(expression, ...) \
+    .throws_as<__VA_ARGS__>([&] { static_cast<void>(expression); }, #expression, #__VA_ARGS__)
 
-template <typename Left, typename Right>
-Equality(const Left&, const Right&) -> Equality<Left, Right>;
+#define CHECK_NOTHROW RUNNER_CHECK_AT_ RUNNER_CHECK_NOTHROW_
+#define RUNNER_CHECK_NOTHROW_(...) .nothrow([&] { static_cast<void>(__VA_ARGS__); }, #__VA_ARGS__)
 
-// A temporary optional hands its value over; a named one lends it.
-template <typename T>
-T check_some(std::source_location where, std::optional<T>&& value,
-             std::string_view message = EMPTY_OPTIONAL_MESSAGE) {
-    if (!value.has_value()) {
-        platform::panic(std::string(message), where);
-    }
-    return std::move(*value);
-}
-
-template <typename T>
-T& check_some(std::source_location where, std::optional<T>& value,
-              std::string_view message = EMPTY_OPTIONAL_MESSAGE) {
-    if (!value.has_value()) {
-        platform::panic(std::string(message), where);
-    }
-    return *value;
-}
-
-template <typename T>
-const T& check_some(std::source_location where, const std::optional<T>& value,
-                    std::string_view message = EMPTY_OPTIONAL_MESSAGE) {
-    if (!value.has_value()) {
-        platform::panic(std::string(message), where);
-    }
-    return *value;
-}
-
-}  // namespace check_detail
-
-}  // namespace runner
-
-#define CHECK(...)                                                                        \
-    ::runner::check_detail::check_condition(static_cast<bool>(__VA_ARGS__), #__VA_ARGS__, \
-                                            ::std::source_location::current())
-
-#define CHECK_EQ(left, ...)                                         \
-    ::runner::check_detail::Equality{(left), (__VA_ARGS__)}.verify( \
-        ::std::source_location::current())
-
-#define CHECK_SOME(...) \
-    ::runner::check_detail::check_some(::std::source_location::current(), __VA_ARGS__)
+#define CHECK_SOME RUNNER_CHECK_AT_.some

@@ -1,43 +1,86 @@
 #pragma once
 
-// The text forms that a failed equality check prints for its two values.
+// The text forms that a failed check prints for its values. A value's form is the first of:
 //
-// A type gets its form from a specialisation of `runner::TextForm`, which the program may add
-// for its own types:
+//  1. a specialisation of `runner::TextForm` for its type, which the program may add for its
+//     own types (the forms below of numbers, texts, optionals and vectors are such ones):
 //
-//     template <>
-//     struct runner::TextForm<Money> {
-//         static std::string of(const Money& money) { return runner::text_form(money.cents); }
-//     };
+//         template <>
+//         struct runner::TextForm<Money> {
+//             static std::string of(const Money& money) { return runner::text_form(money.cents); }
+//         };
+//
+//  2. for a class or an enum, its own `operator<<`;
+//  3. the built-in forms: floating point numbers, characters, pointers, pairs and tuples,
+//     variants, maps and other ranges (runner/value_form/);
+//  4. for an enum, its underlying number;
+//  5. "<{type name}>", so that any type that compares can be checked.
 //
 // Forms of nested values (an optional of a list, a list of a user type) compose through
 // `runner::text_form`.
 
+#include <bit>
 #include <charconv>
 #include <concepts>
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
+#include <utility>
 #include <vector>
 
 #include "runner/text/text_forms.hpp"
+#include "runner/value_form/composite_forms.hpp"
+#include "runner/value_form/scalar_forms.hpp"
+#include "runner/value_form/stream_form.hpp"
+#include "runner/value_form/type_name.hpp"
 
 namespace runner {
 
+// A type has a form of this kind when its specialisation has `static std::string of(value)`.
 template <typename T>
-inline constexpr bool HAS_NO_TEXT_FORM = false;
+struct TextForm {};
 
 template <typename T>
-struct TextForm {
-    static_assert(HAS_NO_TEXT_FORM<T>,
-                  "this type has no text form: specialise runner::TextForm for it");
+concept HasTextFormSpecialisation = requires(const T& value) {
+    { TextForm<T>::of(value) } -> std::convertible_to<std::string>;
 };
 
 template <typename T>
 std::string text_form(const T& value) {
-    return TextForm<T>::of(value);
+    if constexpr (HasTextFormSpecialisation<T>) {
+        return TextForm<T>::of(value);
+    } else if constexpr (HasStreamForm<T>) {
+        return stream_form(value);
+    } else if constexpr (std::floating_point<T>) {
+        return floating_form(value);
+    } else if constexpr (std::same_as<T, char>) {
+        return char_form(value);
+    } else if constexpr (std::is_pointer_v<T> && std::is_function_v<std::remove_pointer_t<T>>) {
+        return address_form(std::bit_cast<std::uintptr_t>(value));
+    } else if constexpr (std::is_pointer_v<T>) {
+        return address_form(reinterpret_cast<std::uintptr_t>(value));
+    } else if constexpr (std::same_as<T, std::nullptr_t>) {
+        return "null";
+    } else if constexpr (IS_TUPLE<T>) {
+        return tuple_form(value);
+    } else if constexpr (IS_VARIANT<T>) {
+        return variant_form(value);
+    } else if constexpr (MapLike<T>) {
+        return map_form(value);
+    } else if constexpr (ListLike<T>) {
+        return list_form(value);
+    } else if constexpr (std::is_enum_v<T>) {
+        using Underlying = std::underlying_type_t<T>;
+        using Number =
+            std::conditional_t<std::is_signed_v<Underlying>, long long, unsigned long long>;
+        return text_form(static_cast<Number>(value));
+    } else {
+        return "<" + type_name(typeid(T)) + ">";
+    }
 }
 
 // Characters have no numeric form here: printing one as a number would mislead.
@@ -71,9 +114,15 @@ struct TextForm<std::string_view> {
     static std::string of(std::string_view text) { return quote_text(text); }
 };
 
+// A C string; a null one is "null".
 template <>
 struct TextForm<const char*> {
-    static std::string of(const char* text) { return quote_text(text); }
+    static std::string of(const char* text) { return text == nullptr ? "null" : quote_text(text); }
+};
+
+template <>
+struct TextForm<char*> {
+    static std::string of(const char* text) { return TextForm<const char*>::of(text); }
 };
 
 // A string literal.
@@ -99,17 +148,7 @@ struct TextForm<std::optional<T>> {
 
 template <typename T, typename Allocator>
 struct TextForm<std::vector<T, Allocator>> {
-    static std::string of(const std::vector<T, Allocator>& values) {
-        std::string text = "[";
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            if (i != 0) {
-                text += ", ";
-            }
-            text += text_form(values[i]);
-        }
-        text += ']';
-        return text;
-    }
+    static std::string of(const std::vector<T, Allocator>& values) { return list_form(values); }
 };
 
 }  // namespace runner

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <string_view>
+
+namespace runner {
+
+// The source texts of a macro's arguments, stringized as one list ("row.input, f(a, b)"), and
+// how many arguments the list holds. The list splits at the commas outside brackets, braces,
+// parentheses and literals; a comma between template arguments splits it too, so such an
+// argument is written in parentheses.
+class ArgumentTexts {
+  public:
+    constexpr explicit ArgumentTexts(std::string_view list) : rest_(list) {}
+
+    // The next argument's text without the spaces around it; empty after the last one.
+    constexpr std::string_view next() {
+        std::size_t depth = 0;
+        char quote = 0;
+        std::size_t end = 0;
+        for (; end < rest_.size(); ++end) {
+            const char c = rest_[end];
+            if (quote != 0) {
+                if (c == '\\') {
+                    ++end;
+                } else if (c == quote) {
+                    quote = 0;
+                }
+            } else if (c == '"' || c == '\'') {
+                quote = c;
+            } else if (c == '(' || c == '[' || c == '{') {
+                ++depth;
+            } else if ((c == ')' || c == ']' || c == '}') && depth > 0) {
+                --depth;
+            } else if (c == ',' && depth == 0) {
+                break;
+            }
+        }
+        const std::string_view argument = trimmed(rest_.substr(0, end));
+        rest_.remove_prefix(end < rest_.size() ? end + 1 : rest_.size());
+        return argument;
+    }
+
+    static constexpr std::size_t count(std::string_view list) {
+        ArgumentTexts texts(list);
+        std::size_t count = 0;
+        while (!texts.next().empty()) {
+            ++count;
+        }
+        return count;
+    }
+
+  private:
+    static constexpr std::string_view trimmed(std::string_view text) {
+        while (!text.empty() && text.front() == ' ') {
+            text.remove_prefix(1);
+        }
+        while (!text.empty() && text.back() == ' ') {
+            text.remove_suffix(1);
+        }
+        return text;
+    }
+
+    std::string_view rest_;
+};
+
+}  // namespace runner

@@ -1,0 +1,143 @@
+#pragma once
+
+#include <cmath>
+#include <concepts>
+#include <optional>
+#include <source_location>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <utility>
+
+#include "platform/panic.hpp"
+#include "platform/panic_context.hpp"
+#include "runner/check/check_messages.hpp"
+#include "runner/check/comparison.hpp"
+#include "runner/text_form.hpp"
+
+namespace runner {
+
+inline constexpr std::string_view EMPTY_OPTIONAL_MESSAGE =
+    "expected a value, found an empty optional";
+
+namespace check_detail {
+
+template <typename T>
+concept NearNumber = std::is_arithmetic_v<T> && !std::same_as<T, bool>;
+
+// A check at its position in the source. The check macros build one from their own name's
+// position and call the member of their kind; a failure panics at that position.
+struct CheckAt {
+    std::source_location where;
+
+    void condition(bool holds, std::string_view text) const {
+        if (!holds) {
+            platform::panic(condition_message(text), where);
+        }
+    }
+
+    template <Relation relation, typename Left, typename Right>
+    void compare(const Operands<Left, Right>& operands) const {
+        if (!holds<relation>(operands.left, operands.right)) {
+            platform::panic(comparison_message(operator_text(relation), text_form(operands.left),
+                                               text_form(operands.right)),
+                            where);
+        }
+    }
+
+    // Equal values pass, infinities included; a NaN anywhere fails.
+    template <NearNumber Left, NearNumber Right, NearNumber Tolerance>
+    void near(const NearOperands<Left, Right, Tolerance>& operands) const {
+        using Common = std::common_type_t<Left, Right, Tolerance>;
+        using Floating = std::conditional_t<std::floating_point<Common>, Common, double>;
+        const auto left = static_cast<Floating>(operands.left);
+        const auto right = static_cast<Floating>(operands.right);
+        const auto tolerance = static_cast<Floating>(operands.tolerance);
+        if (std::isnan(tolerance) || !(left == right || std::fabs(left - right) <= tolerance)) {
+            platform::panic(near_message(text_form(operands.left), text_form(operands.right),
+                                         text_form(operands.tolerance)),
+                            where);
+        }
+    }
+
+    // A temporary optional hands its value over; a named one lends it.
+    template <typename T>
+    T some(std::optional<T>&& value, std::string_view message = EMPTY_OPTIONAL_MESSAGE) const {
+        present(value.has_value(), message);
+        return std::move(*value);
+    }
+    template <typename T>
+    T& some(std::optional<T>& value, std::string_view message = EMPTY_OPTIONAL_MESSAGE) const {
+        present(value.has_value(), message);
+        return *value;
+    }
+    template <typename T>
+    const T& some(const std::optional<T>& value,
+                  std::string_view message = EMPTY_OPTIONAL_MESSAGE) const {
+        present(value.has_value(), message);
+        return *value;
+    }
+
+    // The expression checks run it inside a PanicCatch: a panic they catch is theirs to
+    // report. Their own failure is raised after it ends.
+    template <typename Body>
+    void throws(Body&& body, std::string_view expression) const {
+        const bool threw = [&] {
+            const platform::PanicCatch catching;
+            try {
+                body();
+            } catch (...) {
+                return true;
+            }
+            return false;
+        }();
+        if (!threw) {
+            platform::panic(did_not_throw_message(expression), where);
+        }
+    }
+
+    template <typename Expected, typename Body>
+    void throws_as(Body&& body, std::string_view expression, std::string_view type) const {
+        const std::optional<std::string> failure = [&]() -> std::optional<std::string> {
+            const platform::PanicCatch catching;
+            try {
+                body();
+            } catch (const Expected&) {
+                return std::nullopt;
+            } catch (...) {
+                return threw_message(expression, current_thrown(), type);
+            }
+            return did_not_throw_message(expression, type);
+        }();
+        if (failure) {
+            platform::panic(*failure, where);
+        }
+    }
+
+    template <typename Body>
+    void nothrow(Body&& body, std::string_view expression) const {
+        const std::optional<std::string> failure = [&]() -> std::optional<std::string> {
+            const platform::PanicCatch catching;
+            try {
+                body();
+            } catch (...) {
+                return threw_message(expression, current_thrown());
+            }
+            return std::nullopt;
+        }();
+        if (failure) {
+            platform::panic(*failure, where);
+        }
+    }
+
+  private:
+    void present(bool has_value, std::string_view message) const {
+        if (!has_value) {
+            platform::panic(std::string(message), where);
+        }
+    }
+};
+
+}  // namespace check_detail
+
+}  // namespace runner
