@@ -9,15 +9,34 @@
 //     TC(name, ignore()) { ... }                skipped unless --ignored or --include-ignored
 //     TC(name, ignore("reason")) { ... }
 //
-// Each marker defines the function `name` and the descriptor `name_descriptor`, which records
-// the position of `name` in the source, and registers the descriptor for runner::test_main().
-// The build sets RUNNER_TEST_KIND (unit, integration, documentation_example or other) for the
-// whole target; it defaults to unit.
+//     TC_CASES(name, (int in, int out), (zero, 0, 0), (two, 2, 4)) { ... in ... out ... }
+//         one test per row, `name::zero` and `name::two`, each calling the body with its
+//         row's values
+//     TC_TYPES(name, T, (i32, std::int32_t), (i64, std::int64_t)) { ... T ... }
+//         one test per row, `name::i32` and `name::i64`, each running the body with its type
+//
+// TC_CASES and TC_TYPES take the modifiers after their rows, for all their cases. A marker
+// inside a namespace prefixes its tests' names with the namespace path (anonymous namespaces
+// add nothing): `namespace parser { TC(zero) }` is the test `parser::zero`. Every test reports
+// the position of the name as written in its marker.
+//
+// TC and BM define the function `name` and the descriptor `name_descriptor`, for a table of
+// one's own; every marker registers its tests for runner::test_main(). Other identifiers the
+// markers generate start with RUNNER_. The build sets RUNNER_TEST_KIND (unit, integration,
+// documentation_example or other) for the whole target; it defaults to unit.
+//
+// The markers are object-like macros, so that GCC and Clang both give the position of the
+// marker's own name: every identifier TC, BM, TC_CASES and TC_TYPES after this header is one.
 
 #include <source_location>
 #include <string_view>
 
 #include "runner/bencher.hpp"
+#include "runner/markers/case_call.hpp"
+#include "runner/markers/declaration.hpp"
+#include "runner/markers/modifiers.hpp"
+#include "runner/markers/rows.hpp"
+#include "runner/markers/test_name.hpp"
 #include "runner/registry.hpp"
 #include "runner/table_check.hpp"
 #include "runner/test_descriptor.hpp"
@@ -26,86 +45,134 @@
 #define RUNNER_TEST_KIND unit
 #endif
 
-namespace runner {
+// Completed by each marker with the name of the type that carries its position.
+#define RUNNER_MARKER_AT_                                                         \
+    typedef ::runner::markers::MarkerAt<::std::source_location::current().line(), \
+                                        ::std::source_location::current().column()>
 
-namespace markers {
+#define TC RUNNER_MARKER_AT_ RUNNER_TC_
+#define BM RUNNER_MARKER_AT_ RUNNER_BM_
+#define TC_CASES RUNNER_MARKER_AT_ RUNNER_TC_CASES_
+#define TC_TYPES RUNNER_MARKER_AT_ RUNNER_TC_TYPES_
 
-struct ShouldPanicMarker {
-    ShouldPanic value;
-};
+// The namespace path comes from this function's __PRETTY_FUNCTION__, the test's name from
+// the path and `name` (and `label`), and the name's position from the marker's.
+#define RUNNER_SCOPE_PROBE_(probe)         \
+    static constexpr const char* probe() { \
+        return __PRETTY_FUNCTION__;        \
+    }
+#define RUNNER_NAME_PARTS_(probe, name, label) \
+    ::runner::markers::NameParts {             \
+        probe(), #probe, #name, label          \
+    }
+#define RUNNER_TEST_NAME_(variable, probe, name, label)                   \
+    static constexpr auto variable =                                      \
+        ::runner::markers::test_name<::runner::markers::test_name_length( \
+            RUNNER_NAME_PARTS_(probe, name, label))>(RUNNER_NAME_PARTS_(probe, name, label))
+#define RUNNER_NAME_POSITION_(at, opening, name)                                                  \
+    ::runner::markers::NamePosition {                                                             \
+        ::std::source_location::current().file_name(), at::line, at::column, sizeof(opening) - 1, \
+            sizeof(#name) - 1                                                                     \
+    }
 
-struct IgnoreMarker {
-    std::optional<std::string_view> message;
-};
-
-constexpr ShouldPanicMarker should_panic() {
-    return {ShouldPanic{ShouldPanic::Mode::yes, {}}};
-}
-constexpr ShouldPanicMarker should_panic(std::string_view expected) {
-    return {ShouldPanic{ShouldPanic::Mode::yes_with_expected, expected}};
-}
-constexpr IgnoreMarker ignore() {
-    return {std::nullopt};
-}
-constexpr IgnoreMarker ignore(std::string_view message) {
-    return {message};
-}
-
-constexpr void apply(TestDescriptor& descriptor, ShouldPanicMarker marker) {
-    descriptor.should_panic = marker.value;
-}
-constexpr void apply(TestDescriptor& descriptor, IgnoreMarker marker) {
-    descriptor.ignore = true;
-    descriptor.ignore_message = marker.message;
-}
-
-}  // namespace markers
-
-// `marker_length` is the number of characters from the marker's first character to the name,
-// "TC(" for example.
-template <typename... Modifiers>
-constexpr TestDescriptor declare_test(std::string_view name, std::source_location where,
-                                      std::size_t marker_length, TestKind kind, TestFn test_fn,
-                                      BenchFn bench_fn, Modifiers... modifiers) {
-    TestDescriptor descriptor;
-    descriptor.name = name;
-    descriptor.source_path = where.file_name();
-    descriptor.start_line = where.line();
-    descriptor.start_col = where.column() + marker_length;
-    descriptor.end_line = where.line();
-    descriptor.end_col = descriptor.start_col + name.size();
-    descriptor.test_kind = kind;
-    descriptor.test_fn = test_fn;
-    descriptor.bench_fn = bench_fn;
-    (markers::apply(descriptor, modifiers), ...);
-    return descriptor;
-}
-
-}  // namespace runner
-
-#define TC(name, ...)                                                                      \
-    static void name();                                                                    \
-    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] {    \
-        using namespace ::runner::markers;                                                 \
-        return ::runner::declare_test(                                                     \
-            #name, ::std::source_location::current(), sizeof("TC(") - 1,                   \
-            ::runner::TestKind::RUNNER_TEST_KIND,                                          \
-            []() -> ::runner::TestResult {                                                 \
-                name();                                                                    \
-                return {};                                                                 \
-            },                                                                             \
-            nullptr __VA_OPT__(, ) __VA_ARGS__);                                           \
-    }();                                                                                   \
-    static const ::runner::TestRegistration RUNNER_registration_##name{name##_descriptor}; \
+#define RUNNER_TC_(name, ...)                                                                 \
+    RUNNER_tc_at_##name;                                                                      \
+    static void name();                                                                       \
+    RUNNER_SCOPE_PROBE_(RUNNER_tc_scope_##name)                                               \
+    RUNNER_TEST_NAME_(RUNNER_tc_name_##name, RUNNER_tc_scope_##name, name, "");               \
+    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] {       \
+        using namespace ::runner::markers;                                                    \
+        return declare_marked(                                                                \
+            {RUNNER_tc_name_##name.data(), RUNNER_tc_name_##name.size()},                     \
+            RUNNER_NAME_POSITION_(RUNNER_tc_at_##name, "TC(", name),                          \
+            ::runner::TestKind::RUNNER_TEST_KIND,                                             \
+            []() -> ::runner::TestResult {                                                    \
+                name();                                                                       \
+                return {};                                                                    \
+            },                                                                                \
+            nullptr __VA_OPT__(, ) __VA_ARGS__);                                              \
+    }();                                                                                      \
+    static const ::runner::TestRegistration RUNNER_tc_registration_##name{name##_descriptor}; \
     static void name()
 
-#define BM(name, ...)                                                                              \
-    static void name(::runner::Bencher& bencher);                                                  \
-    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] {            \
-        using namespace ::runner::markers;                                                         \
-        return ::runner::declare_test(#name, ::std::source_location::current(), sizeof("BM(") - 1, \
-                                      ::runner::TestKind::RUNNER_TEST_KIND, nullptr,               \
-                                      &name __VA_OPT__(, ) __VA_ARGS__);                           \
-    }();                                                                                           \
-    static const ::runner::TestRegistration RUNNER_registration_##name{name##_descriptor};         \
+#define RUNNER_BM_(name, ...)                                                                 \
+    RUNNER_tc_at_##name;                                                                      \
+    static void name(::runner::Bencher& bencher);                                             \
+    RUNNER_SCOPE_PROBE_(RUNNER_tc_scope_##name)                                               \
+    RUNNER_TEST_NAME_(RUNNER_tc_name_##name, RUNNER_tc_scope_##name, name, "");               \
+    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] {       \
+        using namespace ::runner::markers;                                                    \
+        return declare_marked({RUNNER_tc_name_##name.data(), RUNNER_tc_name_##name.size()},   \
+                              RUNNER_NAME_POSITION_(RUNNER_tc_at_##name, "BM(", name),        \
+                              ::runner::TestKind::RUNNER_TEST_KIND, nullptr,                  \
+                              &name __VA_OPT__(, ) __VA_ARGS__);                              \
+    }();                                                                                      \
+    static const ::runner::TestRegistration RUNNER_tc_registration_##name{name##_descriptor}; \
     static void name([[maybe_unused]] ::runner::Bencher& bencher)
+
+// The modifiers among the items of a table marker, applied to `modifiers`.
+#define RUNNER_MODIFIERS_OF_(kind, name, ...)                                                 \
+    static constexpr ::runner::markers::CaseModifiers RUNNER_##kind##_modifiers_##name = [] { \
+        using namespace ::runner::markers;                                                    \
+        CaseModifiers modifiers;                                                              \
+        RUNNER_PP_FOR_EACH(RUNNER_MODIFIER_ITEM_, modifiers, __VA_ARGS__)                     \
+        return modifiers;                                                                     \
+    }()
+#define RUNNER_MODIFIER_ITEM_(modifiers, item) \
+    RUNNER_PP_CAT(RUNNER_MODIFIER_ITEM_, RUNNER_PP_IS_ROW(item))(modifiers, item)
+#define RUNNER_MODIFIER_ITEM_0(modifiers, modifier) apply(modifiers, modifier);
+#define RUNNER_MODIFIER_ITEM_1(modifiers, row)
+
+// One case of a table marker: its name, descriptor and registration, named by a counter so
+// that no two cases of a file share an identifier.
+#define RUNNER_CASE_(kind, opening, name, id, label, call)                                    \
+    RUNNER_TEST_NAME_(RUNNER_##kind##_name_##id, RUNNER_##kind##_scope_##name, name, #label); \
+    static constexpr ::runner::TestDescriptor RUNNER_##kind##_case_##id =                     \
+        ::runner::markers::declare_case(                                                      \
+            {RUNNER_##kind##_name_##id.data(), RUNNER_##kind##_name_##id.size()},             \
+            RUNNER_NAME_POSITION_(RUNNER_##kind##_at_##name, opening, name),                  \
+            ::runner::TestKind::RUNNER_TEST_KIND,                                             \
+            []() -> ::runner::TestResult {                                                    \
+                call;                                                                         \
+                return {};                                                                    \
+            },                                                                                \
+            RUNNER_##kind##_modifiers_##name);                                                \
+    static const ::runner::TestRegistration RUNNER_##kind##_registration_##id{                \
+        RUNNER_##kind##_case_##id};
+
+#define RUNNER_TC_CASES_(name, parameters, ...)                                  \
+    RUNNER_cases_at_##name;                                                      \
+    static void RUNNER_cases_body_##name parameters;                             \
+    static constexpr ::std::string_view RUNNER_cases_rows_##name = #__VA_ARGS__; \
+    RUNNER_SCOPE_PROBE_(RUNNER_cases_scope_##name)                               \
+    RUNNER_MODIFIERS_OF_(cases, name, __VA_ARGS__);                              \
+    RUNNER_PP_FOR_EACH(RUNNER_CASES_ITEM_, name, __VA_ARGS__)                    \
+    static void RUNNER_cases_body_##name parameters
+#define RUNNER_CASES_ITEM_(name, item) \
+    RUNNER_PP_CAT(RUNNER_CASES_ITEM_, RUNNER_PP_IS_ROW(item))(name, item)
+#define RUNNER_CASES_ITEM_0(name, modifier)
+#define RUNNER_CASES_ITEM_1(name, row) \
+    RUNNER_CASES_ROW_(name, __COUNTER__, RUNNER_PP_ROW_LABEL row, RUNNER_PP_ROW_VALUES row)
+#define RUNNER_CASES_ROW_(name, id, label, values)                     \
+    RUNNER_CASE_(                                                      \
+        cases, "TC_CASES(", name, id, label,                           \
+        ::runner::markers::call_case(RUNNER_cases_rows_##name, #label, \
+                                     &RUNNER_cases_body_##name RUNNER_PP_COMMA_VALUES values))
+
+#define RUNNER_TC_TYPES_(name, parameter, ...)                \
+    RUNNER_types_at_##name;                                   \
+    template <typename parameter>                             \
+    static void RUNNER_types_body_##name();                   \
+    RUNNER_SCOPE_PROBE_(RUNNER_types_scope_##name)            \
+    RUNNER_MODIFIERS_OF_(types, name, __VA_ARGS__);           \
+    RUNNER_PP_FOR_EACH(RUNNER_TYPES_ITEM_, name, __VA_ARGS__) \
+    template <typename parameter>                             \
+    static void RUNNER_types_body_##name()
+#define RUNNER_TYPES_ITEM_(name, item) \
+    RUNNER_PP_CAT(RUNNER_TYPES_ITEM_, RUNNER_PP_IS_ROW(item))(name, item)
+#define RUNNER_TYPES_ITEM_0(name, modifier)
+#define RUNNER_TYPES_ITEM_1(name, row) \
+    RUNNER_TYPES_ROW_(name, __COUNTER__, RUNNER_PP_ROW_LABEL row, RUNNER_PP_ROW_VALUES row)
+#define RUNNER_TYPES_ROW_(name, id, label, type)      \
+    RUNNER_CASE_(types, "TC_TYPES(", name, id, label, \
+                 RUNNER_types_body_##name<RUNNER_PP_UNPAREN type>())
