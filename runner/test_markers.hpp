@@ -153,10 +153,10 @@
 #define RUNNER_CASES_ITEM_0(name, modifier)
 #define RUNNER_CASES_ITEM_1(name, row) \
     RUNNER_CASES_ROW_(name, __COUNTER__, RUNNER_PP_ROW_LABEL row, RUNNER_PP_ROW_VALUES row)
-#define RUNNER_CASES_ROW_(name, id, label, values)                     \
-    RUNNER_CASE_(                                                      \
-        cases, "TC_CASES(", name, id, label,                           \
-        ::runner::markers::call_case(RUNNER_cases_rows_##name, #label, \
+#define RUNNER_CASES_ROW_(name, id, label, values)                                      \
+    RUNNER_CASE_(                                                                       \
+        cases, "TC_CASES(", name, id, label,                                            \
+        ::runner::markers::call_case(RUNNER_cases_rows_##name, RUNNER_PP_STRING(label), \
                                      &RUNNER_cases_body_##name RUNNER_PP_COMMA_VALUES values))
 
 #define RUNNER_TC_TYPES_(name, parameter, ...)                \

@@ -38,4 +38,6 @@
 #define RUNNER_PP_ROW_LABEL(label, ...) label
 #define RUNNER_PP_ROW_VALUES(label, ...) (__VA_ARGS__)
 #define RUNNER_PP_UNPAREN(...) __VA_ARGS__
+// The text of its argument after expansion, which a # in the caller would not give.
+#define RUNNER_PP_STRING(text) #text
 #define RUNNER_PP_COMMA_VALUES(...) __VA_OPT__(, ) __VA_ARGS__

@@ -10,11 +10,14 @@
 // A list of rows kept in a macro, shared by two tables.
 #define SMALL_NUMBERS (zero, 0), (one, 1), (two, 2)
 
+// A failing case names its row as written: THREE, not 3.
+#define THREE 3
+
 namespace parser {
 
 TC(accepts_empty_input) {}
 
-TC_CASES(doubles, (int input, int expected), (zero, 0, 0), (two, 2, 4), (three, 3, 7)) {
+TC_CASES(doubles, (int input, int expected), (zero, 0, 0), (two, 2, 4), (three, THREE, 7)) {
     CHECK_EQ(input * 2, expected);
 }
 

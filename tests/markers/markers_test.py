@@ -117,9 +117,15 @@ class Run(unittest.TestCase):
                                        b"---- parser::doubles::three stdout ----\n\n"
                                        b"thread 'parser::doubles::three' ({id}) panicked at "
                                        b"tests/markers/groups_fixture.cpp:"), out)
-        self.assertIn(b"\nassertion `left == right` failed\n  left: 6\n right: 7\n", out)
+        self.assertIn(b"\nassertion `left == right` failed\n  left: 6\n right: 7\n"
+                      b"  with THREE, 7 = 3, 7\n", out)
         self.assertIn(b"\nfailures:\n    parser::doubles::three\n\ntest result: FAILED. "
                       b"0 passed; 1 failed; 0 ignored; 0 measured; 24 filtered out;", out)
+
+    def test_the_context_line_names_values_with_commas_as_written(self):
+        done = e2e.run(FIXTURE, ["--exact", "texts::wrong"])
+        self.assertEqual(done.status, 101, done.stderr)
+        self.assertIn(b"\n right: 4\n  with std::string(\"a,b\"), 4 = \"a,b\", 4\n", done.stdout)
 
     def test_junit_classes_are_the_groups(self):
         done = e2e.run(FIXTURE, ["-Z", "unstable-options", "--format", "junit"], env=GATE)
