@@ -114,7 +114,7 @@ void fatal_panic(std::string_view message, std::source_location location) {
     const std::string where = format_location(location);
     const std::string report = current_thread_panic_report(PanicInfo{message, where});
     write_all_to_fd(STDERR_FILENO, report);
-    exit_process(101);
+    exit_process(FAILURE_STATUS);
 }
 
 }  // namespace platform

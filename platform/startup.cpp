@@ -28,7 +28,7 @@ int start(int argc, char** argv, void (*main_routine)()) {
         main_routine();
     } catch (const Panic&) {
         // Reported by the panic hook when it was raised.
-        exit_process(101);
+        exit_process(FAILURE_STATUS);
     } catch (const std::exception& error) {
         fatal_panic(error.what());
     } catch (...) {

@@ -13,6 +13,7 @@
 #include "platform/startup.hpp"
 #include "platform/thread.hpp"
 #include "runner/format/formatter_factory.hpp"
+#include "runner/format/log/log_file.hpp"
 #include "runner/format/terminal/color_rule.hpp"
 #include "runner/format/terminal/terminal_setup.hpp"
 #include "runner/format/writer.hpp"
@@ -20,7 +21,6 @@
 #include "runner/options/read_options.hpp"
 #include "runner/registry.hpp"
 #include "runner/run/listing.hpp"
-#include "runner/run/log_file.hpp"
 #include "runner/run/run_tests.hpp"
 #include "runner/run/selection.hpp"
 #include "runner/table_check.hpp"
@@ -28,12 +28,10 @@
 namespace runner {
 namespace {
 
-constexpr int STATUS_FAILED = 101;
-
 [[noreturn]] void exit_with_io_error(const IoError& error) {
     platform::write_all_to_fd(STDERR_FILENO,
                               "error: io error when listing tests: " + error.describe() + "\n");
-    platform::exit_process(STATUS_FAILED);
+    platform::exit_process(platform::FAILURE_STATUS);
 }
 
 // The log file when one is set; a file that cannot be created ends the process.
@@ -82,10 +80,10 @@ std::unique_ptr<TerminalWriter> terminal_for(const RunOptions& options, Writer& 
 // A listing is never coloured, so it writes plain bytes.
 int list(std::span<const TestDescriptor* const> tests, const RunOptions& options) {
     FdWriter out(STDOUT_FILENO);
-    const auto formatter = make_listing_formatter(options, ReportOutput{out});
     std::optional<LogFile> log_file = open_log_file(options);
-    if (auto listed = list_tests(tests, options, *formatter, log_file ? &*log_file : nullptr);
-        !listed) {
+    const auto outputs =
+        make_listing_report(options, ReportOutput{out}, log_file ? &*log_file : nullptr);
+    if (auto listed = list_tests(tests, options, *outputs); !listed) {
         exit_with_io_error(listed.error());
     }
     return 0;
@@ -99,15 +97,15 @@ int run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
     const auto terminal = terminal_for(options, out, env);
     const ReportOutput output{out, terminal.get(),
                               color_enabled(options.color, !options.no_capture, STDOUT_FILENO)};
-    const auto formatter =
-        make_run_formatter(options, output, setup.thread_count > 1, name_width_for(tests, options));
     std::optional<LogFile> log_file = open_log_file(options);
-    const auto passed =
-        run_tests(tests, options, setup, *formatter, log_file ? &*log_file : nullptr);
-    if (!passed) {
-        exit_with_io_error(passed.error());
+    const auto outputs =
+        make_run_report(options, output, setup.thread_count > 1, name_width_for(tests, options),
+                        log_file ? &*log_file : nullptr);
+    const auto verdict = run_tests(tests, options, setup, *outputs);
+    if (!verdict) {
+        exit_with_io_error(verdict.error());
     }
-    return *passed ? 0 : STATUS_FAILED;
+    return exit_status(*verdict);
 }
 
 // Says what is wrong with the tests handed over, if anything.
@@ -127,12 +125,12 @@ void checked_test_main(std::span<const TestDescriptor* const> tests, TableCheck 
     }
     if (const auto* error = std::get_if<OptionsError>(&read)) {
         platform::write_all_to_fd(STDERR_FILENO, "error: " + error->text + "\n");
-        platform::exit_process(STATUS_FAILED);
+        platform::exit_process(platform::FAILURE_STATUS);
     }
     // A faulty table is a programming error: nothing is listed or run.
     if (const std::optional<std::string> fault = check(tests)) {
         platform::write_all_to_fd(STDERR_FILENO, "error: " + *fault + "\n");
-        platform::exit_process(STATUS_FAILED);
+        platform::exit_process(platform::FAILURE_STATUS);
     }
     const RunOptions& options = std::get<RunOptions>(read);
     if (options.logfile) {

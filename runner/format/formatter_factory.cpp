@@ -2,42 +2,65 @@
 
 #include "runner/format/console/pretty_formatter.hpp"
 #include "runner/format/console/terse_formatter.hpp"
+#include "runner/format/fan_out.hpp"
 #include "runner/format/json/json_formatter.hpp"
 #include "runner/format/junit/junit_formatter.hpp"
+#include "runner/format/log/log_formatter.hpp"
 
 namespace runner {
 
 std::unique_ptr<ReportFormatter> make_run_formatter(const RunOptions& options,
                                                     const ReportOutput& out, bool multithreaded,
                                                     std::size_t name_width) {
-    const ConsoleOutput console(out.plain, out.terminal, out.use_color);
+    const console::ConsoleOutput console(out.plain, out.terminal, out.use_color);
     switch (options.format) {
         case OutputFormat::terse:
-            return std::make_unique<TerseFormatter>(console, multithreaded, name_width);
+            return std::make_unique<console::TerseFormatter>(console, multithreaded, name_width);
         case OutputFormat::json:
-            return std::make_unique<JsonFormatter>(out.plain);
+            return std::make_unique<json::JsonFormatter>(out.plain);
         case OutputFormat::junit:
-            return std::make_unique<JunitFormatter>(out.plain);
+            return std::make_unique<junit::JunitFormatter>(out.plain);
         case OutputFormat::pretty:
             break;
     }
-    return std::make_unique<PrettyFormatter>(console, multithreaded, name_width,
-                                             options.time_options);
+    return std::make_unique<console::PrettyFormatter>(console, multithreaded, name_width,
+                                                      options.time_options);
 }
 
 std::unique_ptr<ReportFormatter> make_listing_formatter(const RunOptions& options,
                                                         const ReportOutput& out) {
-    const ConsoleOutput console(out.plain, out.terminal, false);
+    const console::ConsoleOutput console(out.plain, out.terminal, false);
     switch (options.format) {
         case OutputFormat::terse:
-            return std::make_unique<TerseFormatter>(console, false, 0);
+            return std::make_unique<console::TerseFormatter>(console, false, 0);
         case OutputFormat::json:
-            return std::make_unique<JsonFormatter>(out.plain);
+            return std::make_unique<json::JsonFormatter>(out.plain);
         case OutputFormat::junit:
         case OutputFormat::pretty:
             break;
     }
-    return std::make_unique<PrettyFormatter>(console, false, 0, std::nullopt);
+    return std::make_unique<console::PrettyFormatter>(console, false, 0, std::nullopt);
+}
+
+std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, const ReportOutput& out,
+                                                 bool multithreaded, std::size_t name_width,
+                                                 Writer* log_file) {
+    auto report = std::make_unique<FanOut>();
+    if (log_file != nullptr) {
+        report->add(std::make_unique<LogFormatter>(*log_file));
+    }
+    report->add(make_run_formatter(options, out, multithreaded, name_width));
+    return report;
+}
+
+std::unique_ptr<ReportFormatter> make_listing_report(const RunOptions& options,
+                                                     const ReportOutput& out, Writer* log_file) {
+    auto report = std::make_unique<FanOut>();
+    report->add(make_listing_formatter(options, out));
+    if (log_file != nullptr) {
+        report->add(std::make_unique<LogFormatter>(*log_file));
+    }
+    return report;
 }
 
 }  // namespace runner

@@ -9,19 +9,30 @@
 
 namespace runner {
 
-// Where a formatter writes: the plain output, and the terminal over it when one is set up.
+// Where a format writes: the plain output, and the terminal over it when one is set up.
 struct ReportOutput {
     Writer& plain;
     TerminalWriter* terminal = nullptr;
     bool use_color = false;
 };
 
+// The format that --format names for a run.
 std::unique_ptr<ReportFormatter> make_run_formatter(const RunOptions& options,
                                                     const ReportOutput& out, bool multithreaded,
                                                     std::size_t name_width);
 
-// junit lists with the pretty format; a listing's pretty format has no colours.
+// The format of a listing: junit lists with the pretty format, and a listing has no colours.
 std::unique_ptr<ReportFormatter> make_listing_formatter(const RunOptions& options,
                                                         const ReportOutput& out);
+
+// Every output of a run, one event at a time: the log line (when `log_file` is not null),
+// then the chosen format.
+std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, const ReportOutput& out,
+                                                 bool multithreaded, std::size_t name_width,
+                                                 Writer* log_file);
+
+// Every output of a listing: the format's line, then the log line (when `log_file` is not null).
+std::unique_ptr<ReportFormatter> make_listing_report(const RunOptions& options,
+                                                     const ReportOutput& out, Writer* log_file);
 
 }  // namespace runner

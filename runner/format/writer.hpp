@@ -15,22 +15,31 @@ class Writer {
     virtual IoResult flush() = 0;
 };
 
-// Terminal colour numbers: 0 to 7, and 8 to 15 for the bright forms.
-enum Color : unsigned {
-    COLOR_BLACK = 0,
-    COLOR_RED = 1,
-    COLOR_GREEN = 2,
-    COLOR_YELLOW = 3,
-    COLOR_BLUE = 4,
-    COLOR_MAGENTA = 5,
-    COLOR_CYAN = 6,
-    COLOR_WHITE = 7,
+// Terminal colour numbers: 0 to 7, and 8 to 15 for the bright forms; a terminal may know more.
+enum class Color : unsigned {
+    BLACK = 0,
+    RED = 1,
+    GREEN = 2,
+    YELLOW = 3,
+    BLUE = 4,
+    MAGENTA = 5,
+    CYAN = 6,
+    WHITE = 7,
 };
+
+constexpr unsigned color_number(Color color) {
+    return static_cast<unsigned>(color);
+}
+
+// The bright form, 8 to 15, of one of the eight colours.
+constexpr Color bright(Color color) {
+    return Color{color_number(color) + 8};
+}
 
 // A writer that can also change the foreground colour of what follows.
 class TerminalWriter : public Writer {
   public:
-    virtual IoResult set_foreground(unsigned color) = 0;
+    virtual IoResult set_foreground(Color color) = 0;
     virtual IoResult reset_colors() = 0;
 };
 

@@ -12,10 +12,13 @@ namespace runner {
 
 // What a test hands back to the coordinating thread.
 struct FinishedTest {
+    // The test's place in the selection, which tells apart tests of the same name.
     std::size_t sequence = 0;
     TestDescriptor descriptor;
     TestOutcome outcome;
+    // Absent when durations are not measured.
     std::optional<Duration> duration;
+    // What the test wrote while capture was on; empty when capture is off.
     std::string captured_output;
 };
 

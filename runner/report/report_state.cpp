@@ -1,36 +1,47 @@
 #include "runner/report/report_state.hpp"
 
-#include <type_traits>
+#include <utility>
 
 namespace runner {
+namespace {
 
-void ReportState::record(const TestDescriptor& descriptor, const TestOutcome& outcome,
-                         std::string captured_output) {
-    std::visit(
-        [&](const auto& kind) {
-            using Kind = std::decay_t<decltype(kind)>;
-            if constexpr (std::is_same_v<Kind, outcome::Ok>) {
-                ++passed;
-                successes.push_back({descriptor, std::move(captured_output)});
-            } else if constexpr (std::is_same_v<Kind, outcome::Failed>) {
-                ++failed;
-                failures.push_back({descriptor, std::move(captured_output)});
-            } else if constexpr (std::is_same_v<Kind, outcome::FailedWithMessage>) {
-                ++failed;
-                captured_output += "note: ";
-                captured_output += kind.message;
-                failures.push_back({descriptor, std::move(captured_output)});
-            } else if constexpr (std::is_same_v<Kind, outcome::Ignored>) {
-                ++ignored;
-                ignored_tests.push_back({descriptor, std::move(captured_output)});
-            } else if constexpr (std::is_same_v<Kind, outcome::Bench>) {
-                ++measured;
-            } else if constexpr (std::is_same_v<Kind, outcome::TimeLimitFailed>) {
-                ++failed;
-                time_limit_failures.push_back({descriptor, std::move(captured_output)});
-            }
-        },
-        outcome);
+template <typename... Kinds>
+std::vector<const FinishedTest*> results_of_kind(const std::vector<FinishedTest>& results) {
+    std::vector<const FinishedTest*> chosen;
+    for (const FinishedTest& result : results) {
+        if ((std::holds_alternative<Kinds>(result.outcome) || ...)) {
+            chosen.push_back(&result);
+        }
+    }
+    return chosen;
+}
+
+}  // namespace
+
+void ReportState::record(FinishedTest finished) {
+    std::size_t& count = visit_outcome(
+        finished.outcome, [&](const outcome::Ok&) -> std::size_t& { return passed; },
+        [&](const outcome::Ignored&) -> std::size_t& { return ignored; },
+        [&](const outcome::Bench&) -> std::size_t& { return measured; },
+        [&](const auto&) -> std::size_t& { return failed; });
+    ++count;
+    results.push_back(std::move(finished));
+}
+
+std::vector<const FinishedTest*> ReportState::successes() const {
+    return results_of_kind<outcome::Ok>(results);
+}
+
+std::vector<const FinishedTest*> ReportState::failures() const {
+    return results_of_kind<outcome::Failed, outcome::FailedWithMessage>(results);
+}
+
+std::vector<const FinishedTest*> ReportState::ignored_tests() const {
+    return results_of_kind<outcome::Ignored>(results);
+}
+
+std::vector<const FinishedTest*> ReportState::time_limit_failures() const {
+    return results_of_kind<outcome::TimeLimitFailed>(results);
 }
 
 }  // namespace runner

@@ -2,39 +2,38 @@
 
 #include <cstddef>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "runner/report/duration.hpp"
-#include "runner/report/test_outcome.hpp"
-#include "runner/test_descriptor.hpp"
+#include "runner/report/finished_test.hpp"
 
 namespace runner {
 
-struct ReportedTest {
-    TestDescriptor descriptor;
-    std::string captured_output;
-};
-
-// Totals and lists of one run. The run policy fills it; the formatters only read it.
+// Totals and results of one run. The run policy fills it; the formats only read it.
 struct ReportState {
+    // Tests announced when the run started.
     std::size_t total = 0;
     std::size_t passed = 0;
     std::size_t failed = 0;
     std::size_t ignored = 0;
     std::size_t measured = 0;
+    // Tests left out by the selection.
     std::size_t filtered_out = 0;
+    // The wall-clock time of the whole run, set before the run's last event.
     std::optional<Duration> exec_time;
-    // In the order in which the outcomes arrived.
-    std::vector<ReportedTest> successes;
-    std::vector<ReportedTest> failures;
-    std::vector<ReportedTest> ignored_tests;
-    std::vector<ReportedTest> time_limit_failures;
     bool show_output = false;
+    // Every outcome counted so far, in the order of arrival, with its output as captured.
+    std::vector<FinishedTest> results;
 
-    // Counts one outcome in; a failed_with_message note is appended to the stored output.
-    void record(const TestDescriptor& descriptor, const TestOutcome& outcome,
-                std::string captured_output);
+    // Counts one outcome in and keeps it.
+    void record(FinishedTest finished);
+
+    // The recorded results of one group, in the order of arrival: passed; failed with or
+    // without a message; ignored; past the time limit.
+    std::vector<const FinishedTest*> successes() const;
+    std::vector<const FinishedTest*> failures() const;
+    std::vector<const FinishedTest*> ignored_tests() const;
+    std::vector<const FinishedTest*> time_limit_failures() const;
 };
 
 }  // namespace runner

@@ -1,6 +1,8 @@
 #pragma once
 
 #include <string>
+#include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "runner/report/bench_samples.hpp"
@@ -24,10 +26,21 @@ struct TimeLimitFailed {};
 using TestOutcome = std::variant<outcome::Ok, outcome::Failed, outcome::FailedWithMessage,
                                  outcome::Ignored, outcome::Bench, outcome::TimeLimitFailed>;
 
-inline bool is_failure(const TestOutcome& o) {
-    return std::holds_alternative<outcome::Failed>(o) ||
-           std::holds_alternative<outcome::FailedWithMessage>(o) ||
-           std::holds_alternative<outcome::TimeLimitFailed>(o);
+// Calls the one of `cases` that takes the outcome's kind: a lambda per kind, or one taking
+// `const auto&` for the kinds that share a case.
+template <typename... Cases>
+decltype(auto) visit_outcome(const TestOutcome& outcome, Cases&&... cases) {
+    struct Overloaded : std::decay_t<Cases>... {
+        using std::decay_t<Cases>::operator()...;
+    };
+    return std::visit(Overloaded{std::forward<Cases>(cases)...}, outcome);
+}
+
+// Failed, failed with a message, or past its time limit.
+inline bool is_failure(const TestOutcome& outcome) {
+    return std::holds_alternative<outcome::Failed>(outcome) ||
+           std::holds_alternative<outcome::FailedWithMessage>(outcome) ||
+           std::holds_alternative<outcome::TimeLimitFailed>(outcome);
 }
 
 }  // namespace runner

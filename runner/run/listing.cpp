@@ -2,16 +2,14 @@
 
 #include <algorithm>
 
-#include "runner/format/console/log_lines.hpp"
+#include "platform/propagate.hpp"
 #include "runner/run/selection.hpp"
 
 namespace runner {
 
 IoResult list_tests(std::span<const TestDescriptor* const> table, const RunOptions& options,
-                    ReportFormatter& formatter, Writer* log_file) {
-    if (auto started = formatter.on_listing_started(); !started) {
-        return started;
-    }
+                    ReportFormatter& outputs) {
+    RETURN_IF_ERROR(outputs.on_listing_started());
     const Selection selection = select_tests(table, options);
     // Listed in selection order, tests and benchmarks interleaved as in the table.
     std::vector<const SelectedTest*> entries;
@@ -33,16 +31,9 @@ IoResult list_tests(std::span<const TestDescriptor* const> table, const RunOptio
         if (test.ignore) {
             ++state.ignored;
         }
-        if (auto listed = formatter.on_test_listed(test, kind); !listed) {
-            return listed;
-        }
-        if (log_file != nullptr) {
-            if (auto written = log_file->write(listing_log_line(test, kind)); !written) {
-                return written;
-            }
-        }
+        RETURN_IF_ERROR(outputs.on_test_listed(test, kind));
     }
-    return formatter.on_listing_finished(state);
+    return outputs.on_listing_finished(state);
 }
 
 }  // namespace runner

@@ -4,6 +4,7 @@
 #include <map>
 #include <optional>
 
+#include "platform/propagate.hpp"
 #include "runner/run/outcome.hpp"
 
 namespace runner {
@@ -34,16 +35,12 @@ std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>&
                                                 const LoopSettings& settings, RunReport& report,
                                                 const std::shared_ptr<FinishedChannel>& channel) {
     for (const SelectedTest& test : tests) {
-        if (auto started = report.test_started(test.descriptor); !started) {
-            return std::unexpected(started.error());
-        }
+        RETURN_IF_ERROR(report.test_started(test.descriptor));
         std::optional<platform::Thread> thread = launch_test(test, settings.launch, channel);
         FinishedTest finished = channel->receive();
         join_test(thread, finished);
         const bool stop = stops_fail_fast(settings, finished.outcome);
-        if (auto reported = report.test_finished(std::move(finished)); !reported) {
-            return std::unexpected(reported.error());
-        }
+        RETURN_IF_ERROR(report.test_finished(std::move(finished)));
         if (stop) {
             return LoopEnd::failed_fast;
         }
@@ -66,9 +63,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
         while (pending < thread_count && next != tests.end()) {
             const SelectedTest& test = *next++;
             const auto deadline = Clock::now() + settings.slow_after;
-            if (auto started = report.test_started(test.descriptor); !started) {
-                return std::unexpected(started.error());
-            }
+            RETURN_IF_ERROR(report.test_started(test.descriptor));
             running.emplace(test.sequence, launch_test(test, settings.launch, channel));
             slow_queue.push_back({test.sequence, test.descriptor, deadline});
             ++pending;
@@ -86,9 +81,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
                 const SlowWatch watch = std::move(slow_queue.front());
                 slow_queue.pop_front();
                 if (running.contains(watch.sequence)) {
-                    if (auto slow = report.test_slow(watch.descriptor); !slow) {
-                        return std::unexpected(slow.error());
-                    }
+                    RETURN_IF_ERROR(report.test_slow(watch.descriptor));
                 }
             }
         }
@@ -98,9 +91,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
             join_test(node.mapped(), *received);
         }
         const bool stop = stops_fail_fast(settings, received->outcome);
-        if (auto reported = report.test_finished(std::move(*received)); !reported) {
-            return std::unexpected(reported.error());
-        }
+        RETURN_IF_ERROR(report.test_finished(std::move(*received)));
         --pending;
         if (stop) {
             return LoopEnd::failed_fast;

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "platform/panic.hpp"
+#include "platform/propagate.hpp"
 #include "platform/stdio_capture.hpp"
 #include "runner/run/channel.hpp"
 #include "runner/run/execution.hpp"
@@ -33,16 +34,12 @@ std::vector<SelectedTest> tests_to_run(const Selection& selection, bool run_benc
 IoResult run_benchmarks(const std::vector<SelectedTest>& benchmarks,
                         const ExecutionSettings& execution, RunReport& report) {
     for (const SelectedTest& bench : benchmarks) {
-        if (auto started = report.test_started(bench.descriptor); !started) {
-            return started;
-        }
+        RETURN_IF_ERROR(report.test_started(bench.descriptor));
         FinishedTest finished = bench.descriptor.ignore
                                     ? FinishedTest{bench.sequence, bench.descriptor,
                                                    outcome::Ignored{}, std::nullopt, std::string()}
                                     : run_benchmark(bench.sequence, bench.descriptor, execution);
-        if (auto reported = report.test_finished(std::move(finished)); !reported) {
-            return reported;
-        }
+        RETURN_IF_ERROR(report.test_finished(std::move(finished)));
     }
     return {};
 }
@@ -64,9 +61,9 @@ std::optional<std::uint64_t> shuffle_seed_for(const RunOptions& options) {
     return static_cast<std::uint64_t>(since_epoch.count());
 }
 
-std::expected<bool, IoError> run_tests(std::span<const TestDescriptor* const> table,
-                                       const RunOptions& options, const RunSetup& setup,
-                                       ReportFormatter& formatter, Writer* log_file) {
+std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const> table,
+                                          const RunOptions& options, const RunSetup& setup,
+                                          ReportFormatter& outputs) {
     const auto start = std::chrono::steady_clock::now();
     const Selection selection = select_tests(table, options);
     std::vector<SelectedTest> tests = tests_to_run(selection, options.run_benchmarks);
@@ -76,9 +73,7 @@ std::expected<bool, IoError> run_tests(std::span<const TestDescriptor* const> ta
     state.filtered_out = table.size() - selection.size();
     const std::optional<std::uint64_t> seed = shuffle_seed_for(options);
     state.total = selection.size();
-    if (auto started = formatter.on_run_started(state.total, seed); !started) {
-        return std::unexpected(started.error());
-    }
+    RETURN_IF_ERROR(outputs.on_run_started(state.total, seed));
     if (seed) {
         shuffle_tests(tests, *seed);
     }
@@ -95,19 +90,14 @@ std::expected<bool, IoError> run_tests(std::span<const TestDescriptor* const> ta
     if (loop.launch.execution.capture) {
         stdio_capture.emplace();
     }
-    RunReport report(formatter, log_file, state);
+    RunReport report(outputs, state);
     const auto channel = std::make_shared<FinishedChannel>();
     auto ended = setup.thread_count <= 1
                      ? run_serial_loop(tests, loop, report, channel)
                      : run_parallel_loop(tests, setup.thread_count, loop, report, channel);
-    if (!ended) {
-        return std::unexpected(ended.error());
-    }
+    RETURN_IF_ERROR(ended);
     if (*ended != LoopEnd::failed_fast && options.run_benchmarks) {
-        if (auto benched = run_benchmarks(selection.benchmarks, loop.launch.execution, report);
-            !benched) {
-            return std::unexpected(benched.error());
-        }
+        RETURN_IF_ERROR(run_benchmarks(selection.benchmarks, loop.launch.execution, report));
     }
 
     state.exec_time =
@@ -118,7 +108,8 @@ std::expected<bool, IoError> run_tests(std::span<const TestDescriptor* const> ta
                               " tests finished, but " + std::to_string(state.total) +
                               " were selected");
     }
-    return formatter.on_run_finished(state);
+    RETURN_IF_ERROR(outputs.on_run_finished(state));
+    return verdict_of(state);
 }
 
 }  // namespace runner

@@ -6,9 +6,9 @@
 
 #include "runner/format/io_error.hpp"
 #include "runner/format/report_formatter.hpp"
-#include "runner/format/writer.hpp"
 #include "runner/options/run_options.hpp"
 #include "runner/run/launcher.hpp"
+#include "runner/run/verdict.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace runner {
@@ -20,12 +20,11 @@ struct RunSetup {
     std::chrono::steady_clock::duration slow_after = std::chrono::seconds(60);
 };
 
-// Selects, announces, runs and reports the tests; true when none failed. The formatter and the
-// log file (null when not set) are created by the caller. An output error ends the run at once,
-// abandoning the tests still running.
-std::expected<bool, IoError> run_tests(std::span<const TestDescriptor* const> table,
-                                       const RunOptions& options, const RunSetup& setup,
-                                       ReportFormatter& formatter, Writer* log_file);
+// Selects, announces, runs and reports the tests to the run's outputs, and tells the verdict.
+// An output error ends the run at once, abandoning the tests still running.
+std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const> table,
+                                          const RunOptions& options, const RunSetup& setup,
+                                          ReportFormatter& outputs);
 
 // The seed that orders a run: the option, else a time-based one when shuffle is on.
 std::optional<std::uint64_t> shuffle_seed_for(const RunOptions& options);

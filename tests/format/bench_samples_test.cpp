@@ -1,4 +1,4 @@
-#include "runner/format/console/bench_samples_text.hpp"
+#include "runner/format/bench_samples_text.hpp"
 
 #include <gtest/gtest.h>
 

@@ -7,13 +7,13 @@
 namespace {
 
 using format_test::FakeTerminal;
-using runner::ConsoleOutput;
+using runner::console::ConsoleOutput;
 
 TEST(ConsoleOutput, WithoutTerminalEverythingIsPlainAndFlushed) {
     FakeTerminal plain;
     ConsoleOutput out(plain, nullptr, true);
     ASSERT_TRUE(out.write_plain("test a ... "));
-    ASSERT_TRUE(out.write_colored("ok", runner::COLOR_GREEN));
+    ASSERT_TRUE(out.write_colored("ok", runner::Color::GREEN));
     EXPECT_EQ(plain.text(), "test a ... ok");
     EXPECT_EQ(plain.unflushed(), "");
 }
@@ -28,7 +28,7 @@ TEST(ConsoleOutput, TerminalCarriesAllBytesAndColoursOnlyWithUseColor) {
         FakeTerminal terminal;
         ConsoleOutput out(plain, &terminal, c.use_color);
         ASSERT_TRUE(out.write_plain("x "));
-        ASSERT_TRUE(out.write_colored("FAILED", runner::COLOR_RED));
+        ASSERT_TRUE(out.write_colored("FAILED", runner::Color::RED));
         EXPECT_EQ(terminal.text(), c.shown);
         EXPECT_EQ(terminal.unflushed(), "");
         EXPECT_EQ(plain.text(), "");
@@ -40,7 +40,7 @@ TEST(ConsoleOutput, WriteErrorIsReturned) {
     plain.fail_at_write(2);
     ConsoleOutput out(plain, nullptr, false);
     ASSERT_TRUE(out.write_plain("kept"));
-    const auto failed = out.write_colored("ok", runner::COLOR_GREEN);
+    const auto failed = out.write_colored("ok", runner::Color::GREEN);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().os_code, ENOSPC);
     EXPECT_EQ(plain.text(), "kept");
@@ -51,7 +51,7 @@ TEST(ConsoleOutput, FailedColourChangeStopsBeforeTheWord) {
     FakeTerminal terminal;
     terminal.fail_set_foreground();
     ConsoleOutput out(plain, &terminal, true);
-    const auto failed = out.write_colored("ok", runner::COLOR_GREEN);
+    const auto failed = out.write_colored("ok", runner::Color::GREEN);
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().kind, "colour change failed");
     EXPECT_EQ(terminal.text(), "");

@@ -12,6 +12,7 @@
 #include "runner/format/writer.hpp"
 #include "runner/report/report_state.hpp"
 #include "runner/test_descriptor.hpp"
+#include "tests/support/finished_tests.hpp"
 
 namespace format_test {
 
@@ -34,11 +35,11 @@ class FakeTerminal final : public runner::TerminalWriter {
         flushed_ = text_.size();
         return {};
     }
-    runner::IoResult set_foreground(unsigned color) override {
+    runner::IoResult set_foreground(runner::Color color) override {
         if (fail_set_foreground_) {
             return std::unexpected(runner::IoError::other("colour change failed"));
         }
-        text_ += "[fg=" + std::to_string(color) + "]";
+        text_ += "[fg=" + std::to_string(runner::color_number(color)) + "]";
         return {};
     }
     runner::IoResult reset_colors() override {
@@ -80,15 +81,13 @@ class RunDriver {
     void finish(const runner::TestDescriptor& descriptor, const runner::TestOutcome& outcome,
                 std::string output = {}, std::optional<runner::Duration> duration = {}) {
         ASSERT_TRUE(formatter_.on_test_started(descriptor));
-        ASSERT_TRUE(formatter_.on_test_finished(descriptor, outcome, duration, output, state));
-        state.record(descriptor, outcome, std::move(output));
+        const runner::FinishedTest test =
+            report_fixtures::finished(descriptor, outcome, std::move(output), duration);
+        ASSERT_TRUE(formatter_.on_test_finished(test, state));
+        state.record(test);
     }
 
-    bool end() {
-        auto result = formatter_.on_run_finished(state);
-        EXPECT_TRUE(result.has_value());
-        return result.value_or(false);
-    }
+    void end() { EXPECT_TRUE(formatter_.on_run_finished(state)); }
 
     runner::ReportState state;
 

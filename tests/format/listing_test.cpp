@@ -11,9 +11,9 @@ namespace {
 using format_test::FakeTerminal;
 using format_test::suite_names;
 using format_test::test_named;
-using runner::ConsoleOutput;
-using runner::PrettyFormatter;
-using runner::TerseFormatter;
+using runner::console::ConsoleOutput;
+using runner::console::PrettyFormatter;
+using runner::console::TerseFormatter;
 
 TEST(PrettyListing, TheEightTestsThenTheCounts) {
     FakeTerminal screen;

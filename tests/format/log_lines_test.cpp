@@ -1,4 +1,4 @@
-#include "runner/format/console/log_lines.hpp"
+#include "runner/format/log/log_lines.hpp"
 
 #include <chrono>
 
@@ -42,7 +42,9 @@ TEST(LogLines, RunLineForEveryOutcome) {
         {&plain, outcome::TimeLimitFailed{}, 2s, "failed (time limit exceeded) plain <2.000s>\n"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(runner::run_log_line(*c.descriptor, c.outcome, c.duration), c.line);
+        EXPECT_EQ(runner::run_log_line(
+                      report_fixtures::finished(*c.descriptor, c.outcome, "", c.duration)),
+                  c.line);
     }
 }
 

@@ -14,8 +14,8 @@ using format_test::FakeTerminal;
 using format_test::RunDriver;
 using format_test::suite_names;
 using format_test::test_named;
-using runner::ConsoleOutput;
-using runner::PrettyFormatter;
+using runner::console::ConsoleOutput;
+using runner::console::PrettyFormatter;
 namespace outcome = runner::outcome;
 
 constexpr const char* SUMMARY_OK =
@@ -38,13 +38,13 @@ TEST(PrettyFormatter, AllEightPassOnOneThread) {
         // The name part is on screen while the test runs.
         EXPECT_EQ(screen.text(), expected + "test " + std::string(name) + " ... ");
         EXPECT_EQ(screen.unflushed(), "");
-        ASSERT_TRUE(
-            pretty.on_test_finished(descriptor, outcome::Ok{}, std::nullopt, "", run.state));
-        run.state.record(descriptor, outcome::Ok{}, "");
+        ASSERT_TRUE(pretty.on_test_finished(report_fixtures::finished(descriptor, outcome::Ok{}),
+                                            run.state));
+        run.state.record(report_fixtures::finished(descriptor, outcome::Ok{}));
         expected += "test " + std::string(name) + " ... ok\n";
     }
     run.state.exec_time = 20ms;
-    EXPECT_TRUE(run.end());
+    run.end();
     EXPECT_EQ(screen.text(), expected + SUMMARY_OK);
     EXPECT_EQ(screen.unflushed(), "");
 }
@@ -76,7 +76,7 @@ TEST(PrettyFormatter, EmptySelectionSummary) {
     run.start(0);
     run.state.filtered_out = 8;
     run.state.exec_time = 1ms;
-    EXPECT_TRUE(run.end());
+    run.end();
     EXPECT_EQ(screen.text(),
               "\nrunning 0 tests\n\ntest result: ok. 0 passed; 0 failed; 0 ignored; 0 measured; "
               "8 filtered out; finished in 0.00s\n\n");
@@ -89,7 +89,7 @@ TEST(PrettyFormatter, SummaryWithoutRunTimeEndsAfterTheCounts) {
     state.passed = 3;
     state.ignored = 1;
     state.measured = 2;
-    EXPECT_TRUE(pretty.on_run_finished(state).value());
+    EXPECT_TRUE(pretty.on_run_finished(state));
     EXPECT_EQ(screen.text(),
               "\ntest result: ok. 3 passed; 0 failed; 1 ignored; 2 measured; 0 filtered out\n\n");
 }
@@ -108,7 +108,7 @@ TEST(PrettyFormatter, FailureShowsCapturedOutputThenSortedNames) {
     run.finish(test_named("deactivate_item_sets_is_active_false"), outcome::Failed{}, panic_report);
     run.finish(test_named("deactivate_nonexistent_item_returns_false"), outcome::Ok{});
     run.state.exec_time = 20ms;
-    EXPECT_FALSE(run.end());
+    run.end();
     EXPECT_EQ(screen.text(),
               "\nrunning 2 tests\n"
               "test deactivate_item_sets_is_active_false ... FAILED\n"
@@ -129,7 +129,7 @@ TEST(PrettyFormatter, FailureWithoutOutputHasNoBlock) {
     RunDriver run(pretty);
     run.start(1);
     run.finish(test_named("quiet"), outcome::Failed{});
-    EXPECT_FALSE(run.end());
+    run.end();
     EXPECT_EQ(screen.text(),
               "\nrunning 1 test\ntest quiet ... FAILED\n"
               "\nfailures:\n\nfailures:\n    quiet\n"
@@ -145,7 +145,7 @@ TEST(PrettyFormatter, TwoFailuresKeepArrivalOrderAndSortTheNames) {
     run.finish(test_named("zeta"), outcome::Failed{}, "zeta panicked\nnote: backtrace\n");
     run.finish(test_named("middle"), outcome::Ok{}, "passing output\n");
     run.finish(test_named("alpha"), outcome::Failed{}, "alpha panicked\n");
-    EXPECT_FALSE(run.end());
+    run.end();
     const std::string& text = screen.text();
     EXPECT_EQ(text.substr(text.find("\nfailures:\n")),
               "\nfailures:\n"
@@ -167,7 +167,7 @@ TEST(PrettyFormatter, ShowOutputListsSuccessesBeforeFailures) {
     run.finish(test_named("writes"), outcome::Ok{}, "hello\n");
     run.finish(test_named("broken"), outcome::Failed{}, "bad\n");
     run.finish(test_named("silent"), outcome::Ok{});
-    EXPECT_FALSE(run.end());
+    run.end();
     const std::string& text = screen.text();
     EXPECT_EQ(text.substr(text.find("\nsuccesses:\n")),
               "\nsuccesses:\n"
@@ -185,13 +185,14 @@ TEST(PrettyFormatter, ShowOutputWithNoSuccessesStillWritesTheSection) {
     PrettyFormatter pretty = plain_pretty(screen);
     runner::ReportState state;
     state.show_output = true;
-    EXPECT_TRUE(pretty.on_run_finished(state).value());
+    EXPECT_TRUE(pretty.on_run_finished(state));
     EXPECT_EQ(screen.text(),
               "\nsuccesses:\n\nsuccesses:\n"
               "\ntest result: ok. 0 passed; 0 failed; 0 ignored; 0 measured; 0 filtered out\n\n");
 }
 
-TEST(PrettyFormatter, FailedWithMessageShowsTheStoredNote) {
+// The runner's message follows what the test printed, without a line break of its own.
+TEST(PrettyFormatter, FailedWithMessageShowsItsNoteAfterTheOutput) {
     FakeTerminal screen;
     PrettyFormatter pretty = plain_pretty(screen);
     RunDriver run(pretty);
@@ -199,14 +200,15 @@ TEST(PrettyFormatter, FailedWithMessageShowsTheStoredNote) {
     descriptor.should_panic.mode = runner::ShouldPanic::Mode::yes;
     run.start(1);
     run.finish(descriptor,
-               outcome::FailedWithMessage{"test did not panic as expected at tests/x.cpp:3:4"});
-    EXPECT_FALSE(run.end());
+               outcome::FailedWithMessage{"test did not panic as expected at tests/x.cpp:3:4"},
+               "printed\n");
+    run.end();
     EXPECT_EQ(screen.text(),
               "\nrunning 1 test\n"
               "test must_panic - should panic ... FAILED\n"
               "\nfailures:\n"
               "\n---- must_panic stdout ----\n"
-              "note: test did not panic as expected at tests/x.cpp:3:4\n"
+              "printed\nnote: test did not panic as expected at tests/x.cpp:3:4\n"
               "\nfailures:\n    must_panic\n"
               "\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; "
               "0 filtered out\n\n");
@@ -218,7 +220,7 @@ TEST(PrettyFormatter, TimeLimitFailuresHaveTheirOwnSection) {
     RunDriver run(pretty);
     run.start(1);
     run.finish(test_named("slowpoke"), outcome::TimeLimitFailed{}, "tick\n");
-    EXPECT_FALSE(run.end());
+    run.end();
     EXPECT_EQ(screen.text(),
               "\nrunning 1 test\n"
               "test slowpoke ... FAILED (time limit exceeded)\n"
@@ -237,11 +239,11 @@ TEST(PrettyFormatter, InvalidUtf8IsShownWithReplacementCharacters) {
     run.finish(test_named("bytes"), outcome::Failed{},
                "a\xff"
                "b\n");
-    EXPECT_FALSE(run.end());
+    run.end();
     EXPECT_NE(screen.text().find("---- bytes stdout ----\na\xEF\xBF\xBD"
                                  "b\n\n"),
               std::string::npos);
-    EXPECT_EQ(run.state.failures.front().captured_output,
+    EXPECT_EQ(run.state.failures().front()->captured_output,
               "a\xff"
               "b\n");
 }
@@ -255,7 +257,7 @@ TEST(PrettyFormatter, SingleIgnoredTestHasNoIgnoreMessageLine) {
     RunDriver run(pretty);
     run.start(1);
     run.finish(with_reason, outcome::Ignored{});
-    EXPECT_TRUE(run.end());
+    run.end();
     EXPECT_EQ(screen.text(),
               "\nrunning 1 test\ntest later ... ignored, needs a database\n"
               "\ntest result: ok. 0 passed; 0 failed; 1 ignored; 0 measured; 0 filtered out\n\n");
@@ -296,7 +298,8 @@ TEST(PrettyFormatter, NamePartsAndResultWords) {
         runner::ReportState state;
         ASSERT_TRUE(pretty.on_test_started(*c.descriptor));
         EXPECT_EQ(terminal.text(), "");
-        ASSERT_TRUE(pretty.on_test_finished(*c.descriptor, c.outcome, std::nullopt, "", state));
+        ASSERT_TRUE(
+            pretty.on_test_finished(report_fixtures::finished(*c.descriptor, c.outcome), state));
         EXPECT_EQ(terminal.text(), c.line);
         EXPECT_EQ(terminal.unflushed(), "");
     }
@@ -327,7 +330,7 @@ TEST(PrettyFormatter, ColoursOnlyWithTerminalAndUseColor) {
             std::nullopt);
         RunDriver run(pretty);
         run.finish(test_named("t"), outcome::Ok{});
-        EXPECT_TRUE(run.end());
+        run.end();
         EXPECT_EQ((c.terminal ? terminal : plain_out).text(), c.shown);
     }
 }
@@ -338,7 +341,7 @@ TEST(PrettyFormatter, FailedSummaryWordIsRed) {
     PrettyFormatter pretty(ConsoleOutput(plain_out, &terminal, true), false, 0, std::nullopt);
     runner::ReportState state;
     state.failed = 1;
-    EXPECT_FALSE(pretty.on_run_finished(state).value());
+    EXPECT_TRUE(pretty.on_run_finished(state));
     EXPECT_EQ(terminal.text(),
               "\ntest result: [fg=1]FAILED[reset]. 0 passed; 1 failed; 0 ignored; 0 measured; "
               "0 filtered out\n\n");
@@ -371,7 +374,8 @@ TEST(PrettyFormatter, TimeSuffixColourFollowsThresholds) {
         PrettyFormatter pretty(ConsoleOutput(plain_out, &terminal, c.use_color), true, 0, times);
         runner::TestDescriptor descriptor = test_named("t");
         descriptor.test_kind = c.kind;
-        ASSERT_TRUE(pretty.on_test_finished(descriptor, outcome::Ok{}, c.duration, "", {}));
+        ASSERT_TRUE(pretty.on_test_finished(
+            report_fixtures::finished(descriptor, outcome::Ok{}, "", c.duration), {}));
         const std::string ok = c.use_color ? "[fg=2]ok[reset]" : "ok";
         EXPECT_EQ(terminal.text(), "test t ... " + ok + c.suffix + "\n")
             << c.duration.count() << "ns";
@@ -386,7 +390,8 @@ TEST(PrettyFormatter, NoTimeSuffixWithoutDisplayOrDuration) {
     for (const Case& c : {Case{std::nullopt, 2s}, Case{runner::TimeOptions{}, std::nullopt}}) {
         FakeTerminal screen;
         PrettyFormatter pretty(ConsoleOutput(screen, nullptr, false), true, 0, c.display);
-        ASSERT_TRUE(pretty.on_test_finished(test_named("t"), outcome::Ok{}, c.duration, "", {}));
+        ASSERT_TRUE(pretty.on_test_finished(
+            report_fixtures::finished(test_named("t"), outcome::Ok{}, "", c.duration), {}));
         EXPECT_EQ(screen.text(), "test t ... ok\n");
     }
 }
@@ -405,8 +410,8 @@ TEST(PrettyFormatter, BenchmarkNamesAreWidenedAndSamplesFollowTheWord) {
     runner::TestDescriptor bench = test_named("bench_a");
     bench.bench_fn = [](runner::Bencher&) {};
     ASSERT_TRUE(pretty.on_test_started(bench));
-    ASSERT_TRUE(pretty.on_test_finished(bench, outcome::Bench{{.median = 1234.5, .deviation = 5}},
-                                        std::nullopt, "", {}));
+    ASSERT_TRUE(pretty.on_test_finished(
+        report_fixtures::finished(bench, outcome::Bench{{.median = 1234.5, .deviation = 5}}), {}));
     // Tests are never widened.
     ASSERT_TRUE(pretty.on_test_started(test_named("t")));
     EXPECT_EQ(terminal.text(),
@@ -418,9 +423,9 @@ TEST(PrettyFormatter, WriteErrorAtAnyPointIsReturnedAndKeepsEarlierBytes) {
     // The end of a failed run with show-output writes many pieces; fail each one in turn.
     runner::ReportState state;
     state.show_output = true;
-    state.record(test_named("b"), outcome::Ok{}, "out b\n");
-    state.record(test_named("a"), outcome::Failed{}, "out a\n");
-    state.record(test_named("c"), outcome::TimeLimitFailed{}, "");
+    state.record(report_fixtures::finished(test_named("b"), outcome::Ok{}, "out b\n"));
+    state.record(report_fixtures::finished(test_named("a"), outcome::Failed{}, "out a\n"));
+    state.record(report_fixtures::finished(test_named("c"), outcome::TimeLimitFailed{}));
     state.exec_time = 1s;
 
     FakeTerminal complete;
@@ -447,7 +452,8 @@ TEST(PrettyFormatter, WriteErrorInTestLineStopsTheLine) {
     FakeTerminal screen;
     screen.fail_at_write(2);
     PrettyFormatter pretty = plain_pretty(screen, true);
-    const auto finished = pretty.on_test_finished(test_named("t"), outcome::Ok{}, 1s, "", {});
+    const auto finished = pretty.on_test_finished(
+        report_fixtures::finished(test_named("t"), outcome::Ok{}, "", 1s), {});
     ASSERT_FALSE(finished);
     EXPECT_EQ(screen.text(), "test t ... ");
 }

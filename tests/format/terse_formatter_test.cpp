@@ -15,8 +15,8 @@ using format_test::FakeTerminal;
 using format_test::RunDriver;
 using format_test::suite_names;
 using format_test::test_named;
-using runner::ConsoleOutput;
-using runner::TerseFormatter;
+using runner::console::ConsoleOutput;
+using runner::console::TerseFormatter;
 namespace outcome = runner::outcome;
 
 TerseFormatter plain_terse(FakeTerminal& screen, bool multithreaded = false) {
@@ -42,7 +42,7 @@ TEST(TerseFormatter, AllEightPass) {
         EXPECT_EQ(screen.unflushed(), "");
     }
     run.state.exec_time = 20ms;
-    EXPECT_TRUE(run.end());
+    run.end();
     // No time suffix even with durations.
     EXPECT_EQ(screen.text(),
               "\nrunning 8 tests\n........\n"
@@ -59,7 +59,7 @@ TEST(TerseFormatter, RowsOfEightySevenWithProgress) {
     for (const std::string& name : names) {
         run.finish(test_named(name), outcome::Ok{});
     }
-    EXPECT_TRUE(run.end());
+    run.end();
     EXPECT_EQ(screen.text(), "\nrunning 200 tests\n" + std::string(87, '.') + " 87/200\n" +
                                  std::string(87, '.') + " 174/200\n" + std::string(26, '.') +
                                  "\ntest result: ok. 200 passed; 0 failed; 0 ignored; "
@@ -73,10 +73,13 @@ TEST(TerseFormatter, FailureMidLineEndsTheRowFirst) {
     RunDriver run(terse);
     run.start(8);
     for (std::size_t i = 0; i < names.size(); ++i) {
-        run.finish(test_named(names[i]), i == 3 ? runner::TestOutcome(outcome::Failed{})
-                                                : runner::TestOutcome(outcome::Ok{}));
+        if (i == 3) {
+            run.finish(test_named(names[i]), outcome::Failed{});
+        } else {
+            run.finish(test_named(names[i]), outcome::Ok{});
+        }
     }
-    EXPECT_FALSE(run.end());
+    run.end();
     EXPECT_EQ(screen.text(),
               "\nrunning 8 tests\n... 3/8\ntest_3 --- FAILED\n....\n"
               "failures:\n\nfailures:\n    test_3\n"
@@ -157,7 +160,7 @@ TEST(TerseFormatter, SingleIgnoredTestWithMessageGetsItsLine) {
         RunDriver run(terse);
         run.start(1);
         run.finish(*c.descriptor, outcome::Ignored{});
-        EXPECT_TRUE(run.end());
+        run.end();
         EXPECT_EQ(screen.text(), c.expected);
     }
 }
@@ -172,7 +175,7 @@ TEST(TerseFormatter, IgnoreMessageLineNeedsExactlyOnePlannedTest) {
     run.start(2);
     run.finish(with_reason, outcome::Ignored{});
     run.finish(test_named("now"), outcome::Ok{});
-    EXPECT_TRUE(run.end());
+    run.end();
     EXPECT_EQ(screen.text().find("ignore_message"), std::string::npos);
 }
 
@@ -182,7 +185,7 @@ TEST(TerseFormatter, FailuresSectionEvenWhenOnlyTimeLimitsFailed) {
     RunDriver run(terse);
     run.start(1);
     run.finish(test_named("slowpoke"), outcome::TimeLimitFailed{}, "tick\n");
-    EXPECT_FALSE(run.end());
+    run.end();
     EXPECT_EQ(screen.text(),
               "\nrunning 1 test\nslowpoke --- FAILED\n"
               "\nfailures:\n\nfailures:\n"
@@ -199,7 +202,7 @@ TEST(TerseFormatter, ShowOutputAndFailureSections) {
     run.finish(test_named("writes"), outcome::Ok{}, "hello\n");
     run.finish(test_named("zz_broken"), outcome::Failed{}, "bad\n");
     run.finish(test_named("a_broken"), outcome::Failed{});
-    EXPECT_FALSE(run.end());
+    run.end();
     const std::string& text = screen.text();
     EXPECT_EQ(text.substr(text.find("\nsuccesses:\n")),
               "\nsuccesses:\n\n---- writes stdout ----\nhello\n\n\nsuccesses:\n    writes\n"
@@ -220,7 +223,7 @@ TEST(TerseFormatter, BenchmarksGetAPrettyLine) {
         ASSERT_TRUE(terse.on_test_started(test_named("plain")));
         ASSERT_TRUE(terse.on_test_started(bench));
         EXPECT_EQ(screen.text(), multithreaded ? "" : "test bench_a   ... ");
-        ASSERT_TRUE(terse.on_test_finished(bench, measured, std::nullopt, "", {}));
+        ASSERT_TRUE(terse.on_test_finished(report_fixtures::finished(bench, measured), {}));
         EXPECT_EQ(screen.text(), line);
     }
 }
@@ -236,11 +239,12 @@ TEST(TerseFormatter, WriteErrorInProgressLineIsReturned) {
     FakeTerminal screen;
     TerseFormatter terse = plain_terse(screen);
     ASSERT_TRUE(terse.on_run_started(5, std::nullopt));
-    ASSERT_TRUE(terse.on_test_finished(test_named("a"), outcome::Ok{}, std::nullopt, "", {}));
+    ASSERT_TRUE(
+        terse.on_test_finished(report_fixtures::finished(test_named("a"), outcome::Ok{}), {}));
     // The third write is the progress line that a failure mid-row needs.
     screen.fail_at_write(3);
     const auto failed =
-        terse.on_test_finished(test_named("b"), outcome::Failed{}, std::nullopt, "", {});
+        terse.on_test_finished(report_fixtures::finished(test_named("b"), outcome::Failed{}), {});
     ASSERT_FALSE(failed);
     EXPECT_EQ(failed.error().os_code, ENOSPC);
     EXPECT_EQ(screen.text(), "\nrunning 5 tests\n.");

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "runner/test_descriptor.hpp"
+#include "tests/support/finished_tests.hpp"
 
 namespace json_junit_test {
 

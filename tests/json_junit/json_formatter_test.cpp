@@ -17,10 +17,10 @@ using json_junit_test::make_test;
 using json_junit_test::RecordingWriter;
 using json_junit_test::with_position;
 using runner::Duration;
-using runner::JsonFormatter;
 using runner::ReportState;
 using runner::TestDescriptor;
 using runner::TestOutcome;
+using runner::json::JsonFormatter;
 using namespace std::chrono_literals;
 namespace outcome = runner::outcome;
 
@@ -108,7 +108,8 @@ TEST_P(JsonResult, WritesTheResultLine) {
     JsonFormatter formatter(out);
     ReportState state;
     state.show_output = c.show_output;
-    ASSERT_TRUE(formatter.on_test_finished(c.descriptor, c.outcome, c.duration, c.output, state));
+    ASSERT_TRUE(formatter.on_test_finished(
+        report_fixtures::finished(c.descriptor, c.outcome, c.output, c.duration), state));
     ASSERT_EQ(out.pieces().size(), 1u);
     EXPECT_EQ(out.pieces()[0], c.expected);
 }
@@ -176,11 +177,14 @@ TEST(JsonRun, BenchLineHoldsMedianDeviationAndThroughputWhenKnown) {
     const ReportState state;
     const TestDescriptor bench = make_test("bench_upsert");
     ASSERT_TRUE(formatter.on_test_finished(
-        bench, outcome::Bench{{.median = 1234.5, .deviation = 2, .sum = 9, .mb_per_second = 0}}, 1s,
-        "ignored output", state));
+        report_fixtures::finished(
+            bench, outcome::Bench{{.median = 1234.5, .deviation = 2, .sum = 9, .mb_per_second = 0}},
+            "ignored output", 1s),
+        state));
     ASSERT_TRUE(formatter.on_test_finished(
-        bench, outcome::Bench{{.median = 0.1 + 0.2, .deviation = 0.5, .mb_per_second = 12}},
-        std::nullopt, "", state));
+        report_fixtures::finished(
+            bench, outcome::Bench{{.median = 0.1 + 0.2, .deviation = 0.5, .mb_per_second = 12}}),
+        state));
     ASSERT_EQ(out.pieces().size(), 2u);
     EXPECT_EQ(out.pieces()[0],
               "{ \"type\": \"bench\", \"name\": \"bench_upsert\", \"median\": 1234.5, "
@@ -200,15 +204,11 @@ TEST(JsonRun, FinalSuiteLineCarriesCountsAndExecTime) {
     state.measured = 2;
     state.filtered_out = 3;
     state.exec_time = 20ms;
-    auto passed = formatter.on_run_finished(state);
-    ASSERT_TRUE(passed);
-    EXPECT_TRUE(*passed);
+    ASSERT_TRUE(formatter.on_run_finished(state));
 
     state.failed = 4;
     state.exec_time.reset();
-    auto failed = formatter.on_run_finished(state);
-    ASSERT_TRUE(failed);
-    EXPECT_FALSE(*failed);
+    ASSERT_TRUE(formatter.on_run_finished(state));
 
     ASSERT_EQ(out.pieces().size(), 2u);
     EXPECT_EQ(out.pieces()[0],
@@ -245,9 +245,9 @@ TEST(JsonReals, DurationsAreSecondsInShortestForm) {
 std::string median_text(double median) {
     RecordingWriter out;
     JsonFormatter formatter(out);
-    EXPECT_TRUE(formatter.on_test_finished(make_test("b"),
-                                           runner::outcome::Bench{{.median = median}}, std::nullopt,
-                                           "", ReportState{}));
+    EXPECT_TRUE(formatter.on_test_finished(
+        report_fixtures::finished(make_test("b"), runner::outcome::Bench{{.median = median}}),
+        ReportState{}));
     const std::string& line = out.pieces().at(0);
     const std::string key = "\"median\": ";
     const auto start = line.find(key) + key.size();
@@ -276,10 +276,11 @@ TEST(JsonRun, EveryEventIsOneWriteOfOneWholeLine) {
     ASSERT_TRUE(formatter.on_run_started(2, 7));
     ASSERT_TRUE(formatter.on_test_started(DEACTIVATE));
     ASSERT_TRUE(formatter.on_test_slow(DEACTIVATE));
-    ASSERT_TRUE(formatter.on_test_finished(DEACTIVATE, outcome::Failed{}, 1s,
-                                           "line one\nline two\n", state));
-    ASSERT_TRUE(formatter.on_test_finished(IGNORED_WITH_MESSAGE, outcome::Ignored{}, std::nullopt,
-                                           "", state));
+    ASSERT_TRUE(formatter.on_test_finished(
+        report_fixtures::finished(DEACTIVATE, outcome::Failed{}, "line one\nline two\n", 1s),
+        state));
+    ASSERT_TRUE(formatter.on_test_finished(
+        report_fixtures::finished(IGNORED_WITH_MESSAGE, outcome::Ignored{}), state));
     ASSERT_TRUE(formatter.on_run_finished(state));
     ASSERT_EQ(out.pieces().size(), 9u);
     for (const std::string& piece : out.pieces()) {
@@ -299,10 +300,13 @@ TEST(JsonRun, EveryLineIsValidUtf8WhateverBytesTheTextsCarry) {
     ASSERT_TRUE(formatter.on_run_started(1, std::nullopt));
     ASSERT_TRUE(formatter.on_test_started(NOT_UTF8));
     ASSERT_TRUE(formatter.on_test_slow(NOT_UTF8));
-    ASSERT_TRUE(formatter.on_test_finished(NOT_UTF8, outcome::FailedWithMessage{"m\xff"}, 1s,
-                                           "o\xff", state));
-    ASSERT_TRUE(formatter.on_test_finished(NOT_UTF8, outcome::Ignored{}, std::nullopt, "", state));
-    ASSERT_TRUE(formatter.on_test_finished(NOT_UTF8, outcome::Ok{}, std::nullopt, "\xc0", state));
+    ASSERT_TRUE(formatter.on_test_finished(
+        report_fixtures::finished(NOT_UTF8, outcome::FailedWithMessage{"m\xff"}, "o\xff", 1s),
+        state));
+    ASSERT_TRUE(
+        formatter.on_test_finished(report_fixtures::finished(NOT_UTF8, outcome::Ignored{}), state));
+    ASSERT_TRUE(formatter.on_test_finished(
+        report_fixtures::finished(NOT_UTF8, outcome::Ok{}, "\xc0"), state));
     ASSERT_EQ(out.pieces().size(), 8u);
     for (const std::string& piece : out.pieces()) {
         EXPECT_TRUE(platform::is_valid_utf8(piece)) << piece;

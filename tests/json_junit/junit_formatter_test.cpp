@@ -14,10 +14,10 @@ namespace {
 using json_junit_test::make_test;
 using json_junit_test::RecordingWriter;
 using runner::Duration;
-using runner::JunitFormatter;
 using runner::ReportState;
 using runner::TestDescriptor;
 using runner::TestOutcome;
+using runner::junit::JunitFormatter;
 using namespace std::chrono_literals;
 namespace outcome = runner::outcome;
 
@@ -32,14 +32,20 @@ std::string suite_element(std::size_t failures, std::size_t tests, std::size_t s
            std::to_string(skipped) + "\" >";
 }
 
+// Plays the run policy's part: the formatter sees the test, then the state counts it.
+void report(JunitFormatter& formatter, ReportState& state, const runner::FinishedTest& test) {
+    ASSERT_TRUE(formatter.on_test_finished(test, state));
+    state.record(test);
+}
+
 TEST(JunitDocument, OnlyTheDeclarationIsWrittenBeforeTheRunFinishes) {
     RecordingWriter out;
     JunitFormatter formatter(out);
     ASSERT_TRUE(formatter.on_run_started(2, 99));
     ASSERT_TRUE(formatter.on_test_started(DEACTIVATE));
     ASSERT_TRUE(formatter.on_test_slow(DEACTIVATE));
-    ASSERT_TRUE(
-        formatter.on_test_finished(DEACTIVATE, outcome::Failed{}, 1s, "boom\n", ReportState{}));
+    ASSERT_TRUE(formatter.on_test_finished(
+        report_fixtures::finished(DEACTIVATE, outcome::Failed{}, "boom\n", 1s), ReportState{}));
     EXPECT_EQ(out.pieces(), std::vector<std::string>{DECLARATION});
 }
 
@@ -51,12 +57,9 @@ TEST(JunitDocument, AllPassingRunWithoutTimes) {
     ASSERT_TRUE(formatter.on_run_started(2, std::nullopt));
     for (const auto* name : {"a_test", "b_test"}) {
         const TestDescriptor test = make_test(name);
-        ASSERT_TRUE(formatter.on_test_finished(test, outcome::Ok{}, std::nullopt, "said", state));
-        state.record(test, outcome::Ok{}, "said");
+        report(formatter, state, report_fixtures::finished(test, outcome::Ok{}, "said"));
     }
-    auto passed = formatter.on_run_finished(state);
-    ASSERT_TRUE(passed);
-    EXPECT_TRUE(*passed);
+    ASSERT_TRUE(formatter.on_run_finished(state));
     EXPECT_EQ(out.pieces(),
               (std::vector<std::string>{
                   DECLARATION, "<testsuites>", suite_element(0, 2, 0),
@@ -83,7 +86,8 @@ TEST_P(JunitTestcase, WritesThePiecesOfItsOutcome) {
     JunitFormatter formatter(out);
     ReportState state;
     state.show_output = c.show_output;
-    ASSERT_TRUE(formatter.on_test_finished(DEACTIVATE, c.outcome, c.duration, c.output, state));
+    report(formatter, state,
+           report_fixtures::finished(DEACTIVATE, c.outcome, c.output, c.duration));
     ASSERT_TRUE(formatter.on_run_finished(state));
     const auto& pieces = out.pieces();
     ASSERT_GE(pieces.size(), 7u);
@@ -151,9 +155,10 @@ TEST(JunitDocument, NamesAreEscapedAndFollowTheKind) {
     JunitFormatter formatter(out);
     const TestDescriptor unit = make_test("db::a<b>::\"c\" & d", runner::TestKind::unit);
     const TestDescriptor other = make_test("x", runner::TestKind::other);
-    ASSERT_TRUE(formatter.on_test_finished(unit, outcome::Ok{}, std::nullopt, "", ReportState{}));
-    ASSERT_TRUE(formatter.on_test_finished(other, outcome::Ok{}, std::nullopt, "", ReportState{}));
-    ASSERT_TRUE(formatter.on_run_finished(ReportState{}));
+    ReportState state;
+    report(formatter, state, report_fixtures::finished(unit, outcome::Ok{}));
+    report(formatter, state, report_fixtures::finished(other, outcome::Ok{}));
+    ASSERT_TRUE(formatter.on_run_finished(state));
     EXPECT_EQ(out.pieces().at(2),
               "<testcase classname=\"db::a&lt;b>\" name=\"&quot;c&quot; &amp; d\" time=\"0\"");
     EXPECT_EQ(out.pieces().at(4), "<testcase classname=\"unknown\" name=\"x\" time=\"0\"");
@@ -167,9 +172,7 @@ TEST(JunitDocument, SuiteCountsFailuresTestsAndSkippedAndReportsFailure) {
     state.failed = 3;
     state.ignored = 2;
     state.filtered_out = 4;
-    auto passed = formatter.on_run_finished(state);
-    ASSERT_TRUE(passed);
-    EXPECT_FALSE(*passed);
+    ASSERT_TRUE(formatter.on_run_finished(state));
     EXPECT_EQ(out.text(), "<testsuites>" + suite_element(3, 9, 2) + CLOSING);
 }
 
@@ -179,21 +182,21 @@ TEST(JunitDocument, WholeDocumentStaysOnOneLine) {
     ReportState state;
     state.show_output = true;
     ASSERT_TRUE(formatter.on_run_started(3, std::nullopt));
-    ASSERT_TRUE(formatter.on_test_finished(DEACTIVATE, outcome::Ok{}, 1s, "a\n\nb\n", state));
-    ASSERT_TRUE(formatter.on_test_finished(DEACTIVATE, outcome::FailedWithMessage{"m\nn"},
-                                           std::nullopt, "]]>\n<?x\n", state));
+    report(formatter, state, report_fixtures::finished(DEACTIVATE, outcome::Ok{}, "a\n\nb\n", 1s));
+    report(formatter, state,
+           report_fixtures::finished(DEACTIVATE, outcome::FailedWithMessage{"m\nn"}, "]]>\n<?x\n"));
     ASSERT_TRUE(formatter.on_run_finished(state));
     const std::string text = out.text();
     EXPECT_EQ(text.find('\n'), text.size() - 1);
 }
 
-TEST(JunitDocument, WritingTheDocumentEmptiesTheRecords) {
+// The formatter keeps nothing of its own: the document holds the state's results only.
+TEST(JunitDocument, DocumentComesFromTheStateAlone) {
     RecordingWriter out;
     JunitFormatter formatter(out);
-    ASSERT_TRUE(
-        formatter.on_test_finished(DEACTIVATE, outcome::Ok{}, std::nullopt, "", ReportState{}));
-    ASSERT_TRUE(formatter.on_run_finished(ReportState{}));
-    out.clear();
+    ASSERT_TRUE(formatter.on_test_finished(report_fixtures::finished(DEACTIVATE, outcome::Ok{}),
+                                           ReportState{}));
+    EXPECT_EQ(out.text(), "");
     ASSERT_TRUE(formatter.on_run_finished(ReportState{}));
     EXPECT_EQ(out.text(), "<testsuites>" + suite_element(0, 0, 0) + CLOSING);
 }
@@ -203,12 +206,12 @@ TEST(JunitDocument, OutputErrorMidDocumentLeavesWhatWasWritten) {
     RecordingWriter out(4);
     JunitFormatter formatter(out);
     ASSERT_TRUE(formatter.on_run_started(1, std::nullopt));
-    ASSERT_TRUE(formatter.on_test_finished(DEACTIVATE, outcome::Failed{}, std::nullopt, "x",
-                                           ReportState{}));
-    const auto finished = formatter.on_run_finished(ReportState{});
+    ReportState state;
+    report(formatter, state, report_fixtures::finished(DEACTIVATE, outcome::Failed{}, "x"));
+    const auto finished = formatter.on_run_finished(state);
     ASSERT_FALSE(finished);
     EXPECT_EQ(finished.error().os_code, 32);
-    EXPECT_EQ(out.text(), DECLARATION + "<testsuites>" + suite_element(0, 0, 0) + OPEN + "\"0\">");
+    EXPECT_EQ(out.text(), DECLARATION + "<testsuites>" + suite_element(1, 0, 0) + OPEN + "\"0\">");
 }
 
 TEST(JunitDocument, DeclarationErrorIsReturned) {

@@ -6,7 +6,6 @@
 #include <array>
 
 #include "recording_formatter.hpp"
-#include "runner/format/writer.hpp"
 
 namespace runner {
 namespace {
@@ -28,16 +27,14 @@ constexpr TestDescriptor MEASURE = make("measure", false, true);
 constexpr TestDescriptor SKIPPED = make("skipped", true, false);
 constexpr std::array<const TestDescriptor*, 3> TABLE = {&FIRST, &MEASURE, &SKIPPED};
 
-TEST(Listing, ListsSelectedEntriesInTableOrderWithKindsAndLogLines) {
+TEST(Listing, ListsSelectedEntriesInTableOrderWithKinds) {
     test_support::RecordingFormatter formatter;
-    StringWriter log;
     RunOptions options;
     options.shuffle_seed = 3;  // a listing is never shuffled
-    ASSERT_TRUE(list_tests(TABLE, options, formatter, &log));
+    ASSERT_TRUE(list_tests(TABLE, options, formatter));
     EXPECT_THAT(formatter.texts(),
                 ElementsAre("listing started", "listed first test", "listed measure benchmark",
                             "listed skipped test", "listing finished 2 1 1"));
-    EXPECT_EQ(log.text(), "test first\nbenchmark measure\ntest skipped\n");
 }
 
 TEST(Listing, AppliesTheSelectionAndTheIgnoredPolicy) {
@@ -45,7 +42,7 @@ TEST(Listing, AppliesTheSelectionAndTheIgnoredPolicy) {
     RunOptions options;
     options.skip = {"measure"};
     options.ignored_policy = IgnoredPolicy::run_ignored_too;
-    ASSERT_TRUE(list_tests(TABLE, options, formatter, nullptr));
+    ASSERT_TRUE(list_tests(TABLE, options, formatter));
     EXPECT_THAT(formatter.texts(), ElementsAre("listing started", "listed first test",
                                                "listed skipped test", "listing finished 2 0 0"));
 }
@@ -58,11 +55,9 @@ TEST(Listing, StopsAtTheFirstOutputError) {
         }
         return {};
     };
-    StringWriter log;
-    const auto listed = list_tests(TABLE, RunOptions{}, formatter, &log);
+    const auto listed = list_tests(TABLE, RunOptions{}, formatter);
     ASSERT_FALSE(listed.has_value());
     EXPECT_EQ(listed.error().os_code, EPIPE);
-    EXPECT_EQ(log.text(), "test first\n");
     EXPECT_EQ(formatter.texts().back(), "listed measure benchmark");
 }
 

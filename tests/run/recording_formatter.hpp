@@ -68,18 +68,14 @@ class RecordingFormatter final : public ReportFormatter {
     IoResult on_test_slow(const TestDescriptor& test) override {
         return add(Event{"slow " + std::string(test.name)});
     }
-    IoResult on_test_finished(const TestDescriptor& test, const TestOutcome& outcome,
-                              std::optional<Duration>, std::string_view captured_output,
-                              const ReportState& state) override {
-        return add(Event{"finished " + std::string(test.name) + " " + outcome_word(outcome),
-                         state.passed, state.failed, std::string(captured_output)});
+    IoResult on_test_finished(const FinishedTest& test, const ReportState& state) override {
+        return add(Event{
+            "finished " + std::string(test.descriptor.name) + " " + outcome_word(test.outcome),
+            state.passed, state.failed, test.captured_output});
     }
-    std::expected<bool, IoError> on_run_finished(const ReportState& state) override {
+    IoResult on_run_finished(const ReportState& state) override {
         final_state = state;
-        if (auto added = add(Event{"run finished"}); !added) {
-            return std::unexpected(added.error());
-        }
-        return state.failed == 0;
+        return add(Event{"run finished"});
     }
 
     std::vector<std::string> texts() const {

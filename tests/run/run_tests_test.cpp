@@ -103,14 +103,13 @@ class RunTests : public ::testing::Test {
         release_blocked.release();
     }
 
-    std::expected<bool, IoError> run(std::vector<TestDescriptor> tests,
-                                     Writer* log_file = nullptr) {
+    std::expected<Verdict, IoError> run(std::vector<TestDescriptor> tests) {
         descriptors_ = std::move(tests);
         table_.clear();
         for (const TestDescriptor& descriptor : descriptors_) {
             table_.push_back(&descriptor);
         }
-        return run_tests(table_, options, setup, formatter, log_file);
+        return run_tests(table_, options, setup, formatter);
     }
 
     std::vector<std::string> finished_names() const {
@@ -133,9 +132,9 @@ class RunTests : public ::testing::Test {
 };
 
 TEST_F(RunTests, SerialRunStartsEachTestDirectlyBeforeItsOutcome) {
-    const auto passed = run({test("a", &passes), test("b", &fails), test("c", &returns_failure)});
-    ASSERT_TRUE(passed.has_value());
-    EXPECT_FALSE(*passed);
+    const auto verdict = run({test("a", &passes), test("b", &fails), test("c", &returns_failure)});
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, Verdict::failed);
     EXPECT_THAT(formatter.texts(),
                 ElementsAre("run started 3", "started a", "finished a ok", "started b",
                             "finished b failed", "started c", "finished c failed", "run finished"));
@@ -155,29 +154,28 @@ TEST_F(RunTests, OutcomeIsReportedBeforeItIsCounted) {
     EXPECT_EQ(events[4].passed_before, 1U);
     EXPECT_EQ(events[4].failed_before, 0U);
     EXPECT_EQ(events[6].failed_before, 1U);
-    // The note goes into the stored output only.
+    // The runner's message travels in the outcome; the output stays as captured.
     EXPECT_EQ(events[4].captured_output, "");
-    ASSERT_EQ(formatter.final_state.failures.size(), 1U);
     EXPECT_EQ(events[4].text, "finished b failed: test did not panic as expected");
-    EXPECT_EQ(formatter.final_state.failures[0].captured_output,
-              "note: test did not panic as expected");
+    ASSERT_EQ(formatter.final_state.failures().size(), 1U);
+    EXPECT_EQ(formatter.final_state.failures()[0]->captured_output, "");
 }
 
 TEST_F(RunTests, CountsFilteredOutAndPassesWithNothingFailed) {
     options.filters = {"keep"};
-    const auto passed =
+    const auto verdict =
         run({test("keep_1", &passes), test("drop", &fails), test("keep_2", &passes)});
-    ASSERT_TRUE(passed.has_value());
-    EXPECT_TRUE(*passed);
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, Verdict::passed);
     EXPECT_EQ(formatter.final_state.total, 2U);
     EXPECT_EQ(formatter.final_state.filtered_out, 1U);
 }
 
 TEST_F(RunTests, SerialFailFastStartsNoFurtherTest) {
     options.fail_fast = true;
-    const auto passed = run({test("a", &passes), test("b", &fails), test("c", &passes)});
-    ASSERT_TRUE(passed.has_value());
-    EXPECT_FALSE(*passed);
+    const auto verdict = run({test("a", &passes), test("b", &fails), test("c", &passes)});
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, Verdict::failed);
     EXPECT_THAT(formatter.texts(), ElementsAre("run started 3", "started a", "finished a ok",
                                                "started b", "finished b failed", "run finished"));
 }
@@ -213,9 +211,9 @@ TEST_F(RunTests, ParallelKeepsAtMostThreadCountTestsPending) {
     for (const char* name : names) {
         tests.push_back(test(name, &sleeps_5ms, name == std::string("t3")));
     }
-    const auto passed = run(tests);
-    ASSERT_TRUE(passed.has_value());
-    EXPECT_TRUE(*passed);
+    const auto verdict = run(tests);
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, Verdict::passed);
     EXPECT_EQ(most, 2U);
     EXPECT_EQ(finished_names().size(), 7U);
     EXPECT_EQ(formatter.final_state.ignored, 1U);
@@ -248,10 +246,10 @@ TEST_F(RunTests, SerialLoopMakesNoSlowReport) {
 TEST_F(RunTests, ParallelFailFastAbandonsRunningTests) {
     setup.thread_count = 2;
     options.fail_fast = true;
-    const auto passed =
+    const auto verdict =
         run({test("blocked", &blocks), test("fails", &fails), test("later", &passes)});
-    ASSERT_TRUE(passed.has_value());
-    EXPECT_FALSE(*passed);
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, Verdict::failed);
     EXPECT_THAT(formatter.texts(), ElementsAre("run started 3", "started blocked", "started fails",
                                                "finished fails failed", "run finished"));
 }
@@ -264,9 +262,9 @@ TEST_F(RunTests, OutputErrorEndsTheRunAtOnce) {
         }
         return {};
     };
-    const auto passed = run({test("blocked", &blocks), test("a", &passes), test("b", &passes)});
-    ASSERT_FALSE(passed.has_value());
-    EXPECT_EQ(passed.error().os_code, ENOSPC);
+    const auto verdict = run({test("blocked", &blocks), test("a", &passes), test("b", &passes)});
+    ASSERT_FALSE(verdict.has_value());
+    EXPECT_EQ(verdict.error().os_code, ENOSPC);
     EXPECT_EQ(formatter.texts().back(), "finished a ok");
     EXPECT_EQ(finished_names().size(), 1U);
 }
@@ -305,9 +303,9 @@ TEST_F(RunTests, BenchWithoutTestIgnoresEveryTestWithoutAThread) {
         ++spawns;
         return platform::spawn_thread(std::move(name), stack, std::move(body));
     };
-    const auto passed = run({test("a", &fails), test("b", &passes)});
-    ASSERT_TRUE(passed.has_value());
-    EXPECT_TRUE(*passed);
+    const auto verdict = run({test("a", &fails), test("b", &passes)});
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, Verdict::passed);
     EXPECT_EQ(spawns, 0);
     EXPECT_THAT(finished_names(), ElementsAre("finished a ignored", "finished b ignored"));
 }
@@ -316,10 +314,10 @@ TEST_F(RunTests, BenchmarksRunAfterTheTestsOnlyWithBench) {
     options.run_benchmarks = true;
     setup.thread_count = 2;
     bench_calls = 0;
-    const auto passed =
+    const auto verdict =
         run({bench("measured"), test("a", &passes), bench("skipped", true), test("b", &passes)});
-    ASSERT_TRUE(passed.has_value());
-    EXPECT_TRUE(*passed);
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, Verdict::passed);
     const auto texts = formatter.texts();
     ASSERT_EQ(texts.size(), 10U);
     EXPECT_THAT(std::vector(texts.begin() + 5, texts.end()),
@@ -332,8 +330,8 @@ TEST_F(RunTests, BenchmarksRunAfterTheTestsOnlyWithBench) {
 
 TEST_F(RunTests, WithoutBenchABenchmarkRunsOnceAsATestInItsPlace) {
     bench_calls = 0;
-    const auto passed = run({test("a", &passes), bench("measured"), test("b", &passes)});
-    ASSERT_TRUE(passed.has_value());
+    const auto verdict = run({test("a", &passes), bench("measured"), test("b", &passes)});
+    ASSERT_TRUE(verdict.has_value());
     EXPECT_THAT(finished_names(),
                 ElementsAre("finished a ok", "finished measured ok", "finished b ok"));
     EXPECT_EQ(bench_calls.load(), 1);
@@ -357,16 +355,16 @@ TEST_F(RunTests, EnforcedTimeLimitFailsASlowTest) {
     time.enforce = true;
     time.unit = {std::chrono::milliseconds(0), std::chrono::milliseconds(1)};
     options.time_options = time;
-    auto passed = run({test("slow", &sleeps_5ms)});
-    ASSERT_TRUE(passed.has_value());
-    EXPECT_FALSE(*passed);
+    auto verdict = run({test("slow", &sleeps_5ms)});
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, Verdict::failed);
     EXPECT_THAT(finished_names(), ElementsAre("finished slow time limit"));
 
     options.time_options->enforce = false;
     formatter = RecordingFormatter();
-    passed = run({test("slow", &sleeps_5ms)});
-    ASSERT_TRUE(passed.has_value());
-    EXPECT_TRUE(*passed);
+    verdict = run({test("slow", &sleeps_5ms)});
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, Verdict::passed);
 }
 
 TEST_F(RunTests, SeedIsAnnouncedAndOrdersTheTests) {
@@ -418,35 +416,6 @@ TEST_F(RunTests, CapturesEverythingTheTestAndItsThreadsPrint) {
     EXPECT_EQ(printed_to_stderr, "err log");
     EXPECT_EQ(formatter.events[2].captured_output, "");
     EXPECT_EQ(printed, "out helper ");
-}
-
-TEST_F(RunTests, LogLineIsWrittenBeforeTheOutcomeIsReported) {
-    StringWriter log;
-    std::vector<std::string> log_at_finish;
-    formatter.on_event = [&](const Event& event) -> IoResult {
-        if (event.text.starts_with("finished ")) {
-            log_at_finish.push_back(log.text());
-        }
-        return {};
-    };
-    ASSERT_TRUE(run({test("a", &passes), test("b", &fails, true)}, &log));
-    EXPECT_THAT(log_at_finish, ElementsAre("ok a\n", "ok a\nignored b\n"));
-}
-
-class FailingWriter final : public Writer {
-  public:
-    IoResult write(std::string_view) override {
-        return std::unexpected(IoError::from_errno(EBADF));
-    }
-    IoResult flush() override { return {}; }
-};
-
-TEST_F(RunTests, LogWriteFailureIsAnOutputError) {
-    FailingWriter log;
-    const auto passed = run({test("a", &passes), test("b", &passes)}, &log);
-    ASSERT_FALSE(passed.has_value());
-    EXPECT_EQ(passed.error().os_code, EBADF);
-    EXPECT_THAT(formatter.texts(), ElementsAre("run started 2", "started a"));
 }
 
 using RunTestsDeathTest = RunTests;

@@ -48,8 +48,8 @@ struct Fixture {
 TEST(ConsoleColorBits, EveryColour) {
     const std::uint16_t expected[16] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
     for (unsigned color = 0; color < 16; ++color) {
-        EXPECT_EQ(runner::console_color_bits(color), expected[color]) << color;
-        EXPECT_EQ(runner::color_from_console_bits(expected[color]), color) << color;
+        EXPECT_EQ(runner::console_color_bits(runner::Color{color}), expected[color]) << color;
+        EXPECT_EQ(runner::color_from_console_bits(expected[color]), runner::Color{color}) << color;
     }
 }
 
@@ -57,8 +57,8 @@ TEST(ConsoleWriter, SavesDefaultsAtSetUp) {
     Fixture f;
     const auto writer = ConsoleWriter::create(f.out, f.console);
     ASSERT_NE(writer, nullptr);
-    EXPECT_EQ(writer->default_foreground(), runner::COLOR_YELLOW + 8);
-    EXPECT_EQ(writer->default_background(), runner::COLOR_BLUE);
+    EXPECT_EQ(writer->default_foreground(), runner::bright(runner::Color::YELLOW));
+    EXPECT_EQ(writer->default_background(), runner::Color::BLUE);
     EXPECT_TRUE(f.out.events.empty());
 }
 
@@ -68,10 +68,10 @@ TEST(ConsoleWriter, ColourChangesKeepTheBackgroundAndFlushFirst) {
     ASSERT_NE(writer, nullptr);
     f.console.attributes = 0x40;  // a later change must not move the saved defaults
     ASSERT_TRUE(writer->write("test x ... ").has_value());
-    ASSERT_TRUE(writer->set_foreground(runner::COLOR_RED).has_value());
+    ASSERT_TRUE(writer->set_foreground(runner::Color::RED).has_value());
     ASSERT_TRUE(writer->write("FAILED").has_value());
     ASSERT_TRUE(writer->reset_colors().has_value());
-    ASSERT_TRUE(writer->set_foreground(runner::COLOR_CYAN + 8).has_value());
+    ASSERT_TRUE(writer->set_foreground(runner::bright(runner::Color::CYAN)).has_value());
     EXPECT_EQ(f.out.events,
               (std::vector<std::string>{"write:test x ... ", "flush", "attr:14", "write:FAILED",
                                         "flush", "attr:1e", "flush", "attr:1b"}));
@@ -83,7 +83,7 @@ TEST(ConsoleWriter, WhiteOnBlackWhenAttributesCannotBeRead) {
     f.console.attributes = std::nullopt;
     const auto writer = ConsoleWriter::create(f.out, f.console);
     ASSERT_NE(writer, nullptr);
-    ASSERT_TRUE(writer->set_foreground(runner::COLOR_GREEN).has_value());
+    ASSERT_TRUE(writer->set_foreground(runner::Color::GREEN).has_value());
     ASSERT_TRUE(writer->reset_colors().has_value());
     EXPECT_EQ(f.out.events, (std::vector<std::string>{"flush", "attr:02", "flush", "attr:07"}));
 }
@@ -102,7 +102,7 @@ TEST(ConsoleWriter, RefusedAttributeIsAnOutputError) {
     const auto writer = ConsoleWriter::create(f.out, f.console);
     ASSERT_NE(writer, nullptr);
     f.console.accept_attributes = false;
-    EXPECT_FALSE(writer->set_foreground(runner::COLOR_RED).has_value());
+    EXPECT_FALSE(writer->set_foreground(runner::Color::RED).has_value());
     EXPECT_FALSE(writer->reset_colors().has_value());
 }
 
@@ -119,7 +119,7 @@ TEST(ConsoleWriter, FlushErrorStopsTheChange) {
     FakeConsole console(events);
     const auto writer = ConsoleWriter::create(out, console);
     ASSERT_NE(writer, nullptr);
-    EXPECT_EQ(writer->set_foreground(runner::COLOR_RED).error().kind, "BrokenPipe");
+    EXPECT_EQ(writer->set_foreground(runner::Color::RED).error().kind, "BrokenPipe");
     EXPECT_TRUE(events.empty());
 }
 
@@ -127,7 +127,7 @@ TEST(ConsoleWriter, ColoursPastFifteenChangeNothing) {
     Fixture f;
     const auto writer = ConsoleWriter::create(f.out, f.console);
     ASSERT_NE(writer, nullptr);
-    ASSERT_TRUE(writer->set_foreground(16).has_value());
+    ASSERT_TRUE(writer->set_foreground(runner::Color{16}).has_value());
     EXPECT_TRUE(f.out.events.empty());
 }
 

@@ -140,14 +140,19 @@ class OwnDescription(unittest.TestCase):
             with self.subTest(what):
                 self.assertEqual(run(["--color", "always", *SERIAL], env), plain)
 
-    def test_a_broken_description_is_passed_over(self):
+    def test_a_broken_first_description_decides(self):
         broken = os.path.join(self.dir.name, "broken")
         os.makedirs(os.path.join(broken, "e"))
         with open(os.path.join(broken, "e", "e2e-probe"), "wb") as out:
             out.write(b"\x1a\x01garbage")
         env = {"TERM": "e2e-probe", "TERMINFO": broken, "TERMINFO_DIRS": self.dir.name}
-        output = run(["--color", "always", *SERIAL], env)
-        self.assertIn(b"test passes ... <fg2>ok<reset>\n", output)
+        plain = run(["--color", "never", *SERIAL], {})
+        with self.subTest("no later directory is tried"):
+            self.assertEqual(run(["--color", "always", *SERIAL], env), plain)
+        with self.subTest("the mintty description comes next"):
+            mintty = {c: b"\x1b[3%dm" % c for c in (GREEN, RED, YELLOW)}
+            self.assertEqual(run(["--color", "always", *SERIAL], {**env, "MSYSCON": "mintty.exe"}),
+                             coloured(plain, mintty, b"\x1b[0m"))
 
 
 if __name__ == "__main__":

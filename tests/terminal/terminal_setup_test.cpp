@@ -23,7 +23,7 @@ class SimpleConsole final : public runner::ConsoleApi {
 
 // What a writer puts into the stream for one coloured word.
 std::string coloured_word(runner::TerminalWriter& writer, RecordingWriter& out) {
-    EXPECT_TRUE(writer.set_foreground(runner::COLOR_GREEN).has_value());
+    EXPECT_TRUE(writer.set_foreground(runner::Color::GREEN).has_value());
     EXPECT_TRUE(writer.write("ok").has_value());
     EXPECT_TRUE(writer.reset_colors().has_value());
     return out.text;

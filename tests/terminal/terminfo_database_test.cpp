@@ -128,36 +128,42 @@ TEST(FindDescription, CharacterDirectoryBeatsHexDirectory) {
     EXPECT_EQ(found_marker({{"TERMINFO", dir.path()}}), "X");
 }
 
-// Bad candidates of every kind are passed over for the next one, in the same directory or
-// the next.
-TEST(FindDescription, BadCandidatesFallThrough) {
+// The first candidate that exists decides: when it is no readable description, no later
+// candidate is tried, in the same directory or the next.
+TEST(FindDescription, FirstExistingCandidateDecidesEvenWhenBad) {
     TempDir bad;
     TempDir good;
     make_probe(good.path(), "G");
     const FakeEnvironment env{{"TERMINFO", bad.path()}, {"TERMINFO_DIRS", good.path()}};
+    EXPECT_EQ(found_marker(env), "G");
 
     terminal_test::write_file(bad.path() / "p/probe", "not a terminal description");
-    EXPECT_EQ(found_marker(env), "G");
+    EXPECT_EQ(found_marker(env), "<none>");
 
     std::filesystem::remove(bad.path() / "p/probe");
     std::filesystem::create_directories(bad.path() / "p/probe");
-    EXPECT_EQ(found_marker(env), "G");
+    EXPECT_EQ(found_marker(env), "<none>");
 
     std::filesystem::remove(bad.path() / "p/probe");
     std::string huge = terminal_test::read_file(good.path() / "p/probe");
     huge.resize(runner::terminfo::MAX_DESCRIPTION_SIZE + 1, '\0');
     terminal_test::write_file(bad.path() / "p/probe", huge);
-    EXPECT_EQ(found_marker(env), "G");
+    EXPECT_EQ(found_marker(env), "<none>");
 
     // A FIFO would block an ordinary open until a writer comes.
     std::filesystem::remove(bad.path() / "p/probe");
     ASSERT_EQ(::mkfifo((bad.path() / "p/probe").c_str(), 0600), 0);
-    EXPECT_EQ(found_marker(env), "G");
+    EXPECT_EQ(found_marker(env), "<none>");
 
-    // A bad file in the character directory falls through to the hex one beside it.
+    // A bad file in the character directory hides a good one in the hex directory beside it.
     make_probe(bad.path() / "hex", "H");
     std::filesystem::create_directories(bad.path() / "70");
     std::filesystem::copy_file(bad.path() / "hex/p/probe", bad.path() / "70/probe");
+    EXPECT_EQ(found_marker(env), "<none>");
+
+    // A link to nothing does not exist, so the search goes on past it.
+    std::filesystem::remove(bad.path() / "p/probe");
+    std::filesystem::create_symlink(bad.path() / "nowhere", bad.path() / "p/probe");
     EXPECT_EQ(found_marker(env), "H");
 }
 

@@ -51,7 +51,7 @@ TEST(TerminfoWriter, SetForeground) {
     for (const auto& c : cases) {
         RecordingWriter out;
         TerminfoWriter writer(out, description(COLOUR_STRINGS, c.colors));
-        ASSERT_TRUE(writer.set_foreground(c.color).has_value());
+        ASSERT_TRUE(writer.set_foreground(runner::Color{c.color}).has_value());
         EXPECT_EQ(out.text, c.written) << c.colors << " colours, colour " << c.color;
     }
 }
@@ -84,11 +84,11 @@ TEST(TerminfoWriter, RealXtermBytes) {
     ASSERT_TRUE(parsed.has_value());
     RecordingWriter out;
     TerminfoWriter writer(out, std::move(*parsed));
-    ASSERT_TRUE(writer.set_foreground(runner::COLOR_GREEN).has_value());
+    ASSERT_TRUE(writer.set_foreground(runner::Color::GREEN).has_value());
     ASSERT_TRUE(writer.write("ok").has_value());
     ASSERT_TRUE(writer.reset_colors().has_value());
-    ASSERT_TRUE(writer.set_foreground(9).has_value());
-    ASSERT_TRUE(writer.set_foreground(196).has_value());
+    ASSERT_TRUE(writer.set_foreground(runner::bright(runner::Color::RED)).has_value());
+    ASSERT_TRUE(writer.set_foreground(runner::Color{196}).has_value());
     EXPECT_EQ(out.text, "\x1b[32mok\x1b(B\x1b[m\x1b[91m\x1b[38;5;196m");
 }
 
@@ -96,7 +96,7 @@ TEST(TerminfoWriter, ExpansionFailureIsAnOutputErrorAndWritesNothing) {
     RecordingWriter out;
     TerminfoWriter writer(out,
                           description({{"setaf", "%p1%s"}, {"setab", "b"}, {"sgr0", "%+"}}, 8));
-    const auto colour = writer.set_foreground(2);
+    const auto colour = writer.set_foreground(runner::Color::GREEN);
     ASSERT_FALSE(colour.has_value());
     EXPECT_TRUE(colour.error().kind.starts_with("Other"));
     EXPECT_FALSE(writer.reset_colors().has_value());
@@ -111,7 +111,7 @@ TEST(TerminfoWriter, PassesWritesFlushesAndTheirErrorsThrough) {
     EXPECT_EQ(out.events, (std::vector<std::string>{"write:a", "flush"}));
     out.fail_writes = true;
     EXPECT_EQ(writer.write("b").error().kind, "BrokenPipe");
-    EXPECT_EQ(writer.set_foreground(1).error().kind, "BrokenPipe");
+    EXPECT_EQ(writer.set_foreground(runner::Color::RED).error().kind, "BrokenPipe");
     EXPECT_EQ(writer.reset_colors().error().kind, "BrokenPipe");
 }
 

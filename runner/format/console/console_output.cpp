@@ -1,29 +1,23 @@
 #include "runner/format/console/console_output.hpp"
 
-namespace runner {
+#include "platform/propagate.hpp"
+
+namespace runner::console {
 
 IoResult ConsoleOutput::write_plain(std::string_view text) {
     Writer& out = target();
-    if (auto written = out.write(text); !written) {
-        return written;
-    }
+    RETURN_IF_ERROR(out.write(text));
     return out.flush();
 }
 
-IoResult ConsoleOutput::write_colored(std::string_view word, unsigned color) {
+IoResult ConsoleOutput::write_colored(std::string_view word, Color color) {
     if (terminal_ == nullptr || !use_color_) {
         return write_plain(word);
     }
-    if (auto set = terminal_->set_foreground(color); !set) {
-        return set;
-    }
-    if (auto written = terminal_->write(word); !written) {
-        return written;
-    }
-    if (auto reset = terminal_->reset_colors(); !reset) {
-        return reset;
-    }
+    RETURN_IF_ERROR(terminal_->set_foreground(color));
+    RETURN_IF_ERROR(terminal_->write(word));
+    RETURN_IF_ERROR(terminal_->reset_colors());
     return terminal_->flush();
 }
 
-}  // namespace runner
+}  // namespace runner::console

@@ -5,7 +5,7 @@
 #include "runner/format/io_error.hpp"
 #include "runner/format/writer.hpp"
 
-namespace runner {
+namespace runner::console {
 
 // The two primitives of the console formats. Every piece is flushed as soon as it is written,
 // so partial lines show while tests are still running, also through a pipe.
@@ -17,7 +17,7 @@ class ConsoleOutput {
 
     IoResult write_plain(std::string_view text);
     // Coloured only with a terminal and use_color; otherwise the same as write_plain.
-    IoResult write_colored(std::string_view word, unsigned color);
+    IoResult write_colored(std::string_view word, Color color);
 
   private:
     Writer& target() { return terminal_ != nullptr ? *terminal_ : *plain_; }
@@ -27,4 +27,4 @@ class ConsoleOutput {
     bool use_color_;
 };
 
-}  // namespace runner
+}  // namespace runner::console

@@ -7,7 +7,7 @@
 #include "runner/format/report_formatter.hpp"
 #include "runner/options/run_options.hpp"
 
-namespace runner {
+namespace runner::console {
 
 // The readable report: one line per test, then sections for output and failures, and the
 // summary. Also the format of listings other than json.
@@ -25,10 +25,8 @@ class PrettyFormatter final : public ReportFormatter {
                             std::optional<std::uint64_t> shuffle_seed) override;
     IoResult on_test_started(const TestDescriptor& descriptor) override;
     IoResult on_test_slow(const TestDescriptor& descriptor) override;
-    IoResult on_test_finished(const TestDescriptor& descriptor, const TestOutcome& outcome,
-                              std::optional<Duration> duration, std::string_view captured_output,
-                              const ReportState& state) override;
-    std::expected<bool, IoError> on_run_finished(const ReportState& state) override;
+    IoResult on_test_finished(const FinishedTest& test, const ReportState& state) override;
+    IoResult on_run_finished(const ReportState& state) override;
 
   private:
     IoResult write_result(const TestDescriptor& descriptor, const TestOutcome& outcome);
@@ -40,4 +38,4 @@ class PrettyFormatter final : public ReportFormatter {
     std::optional<TimeOptions> time_display_;
 };
 
-}  // namespace runner
+}  // namespace runner::console

@@ -3,79 +3,90 @@
 #include <algorithm>
 #include <string>
 
+#include "platform/propagate.hpp"
 #include "platform/utf8.hpp"
-#include "runner/format/writer.hpp"
 #include "runner/text/text_forms.hpp"
 
 namespace runner::console {
+namespace {
+
+// The captured output, and the runner's own message of a test that failed with one.
+std::string shown_output(const FinishedTest& test) {
+    std::string output = test.captured_output;
+    if (const auto* failed = std::get_if<outcome::FailedWithMessage>(&test.outcome)) {
+        output += "note: ";
+        output += failed->message;
+    }
+    return output;
+}
+
+}  // namespace
 
 IoResult write_section(ConsoleOutput& out, std::string_view header,
-                       const std::vector<ReportedTest>& tests) {
-    if (auto written = out.write_plain(header); !written) {
-        return written;
-    }
+                       const std::vector<const FinishedTest*>& tests) {
+    RETURN_IF_ERROR(out.write_plain(header));
     std::vector<std::string_view> names;
     names.reserve(tests.size());
     std::string blocks;
-    for (const ReportedTest& test : tests) {
-        names.push_back(test.descriptor.name);
-        if (test.captured_output.empty()) {
+    for (const FinishedTest* test : tests) {
+        names.push_back(test->descriptor.name);
+        const std::string output = shown_output(*test);
+        if (output.empty()) {
             continue;
         }
         blocks += "---- ";
-        blocks += test.descriptor.name;
+        blocks += test->descriptor.name;
         blocks += " stdout ----\n";
         // Shown lossily; the stored bytes stay as the test wrote them.
-        blocks += platform::decode_utf8_lossy(test.captured_output);
+        blocks += platform::decode_utf8_lossy(output);
         blocks += '\n';
     }
     if (!blocks.empty()) {
-        if (auto written = out.write_plain("\n"); !written) {
-            return written;
-        }
-        if (auto written = out.write_plain(blocks); !written) {
-            return written;
-        }
+        RETURN_IF_ERROR(out.write_plain("\n"));
+        RETURN_IF_ERROR(out.write_plain(blocks));
     }
-    if (auto written = out.write_plain(header); !written) {
-        return written;
-    }
+    RETURN_IF_ERROR(out.write_plain(header));
     std::sort(names.begin(), names.end());
     for (const std::string_view name : names) {
         std::string line = "    ";
         line += name;
         line += '\n';
-        if (auto written = out.write_plain(line); !written) {
-            return written;
-        }
+        RETURN_IF_ERROR(out.write_plain(line));
     }
     return {};
 }
 
+IoResult write_run_end(ConsoleOutput& out, const ReportState& state, RunEndSections sections) {
+    if (state.show_output) {
+        RETURN_IF_ERROR(write_section(out, "\nsuccesses:\n", state.successes()));
+    }
+    if (state.failed != 0) {
+        if (const auto failures = state.failures();
+            !failures.empty() || sections.failures_when_empty) {
+            RETURN_IF_ERROR(write_section(out, "\nfailures:\n", failures));
+        }
+        if (const auto timed_out = state.time_limit_failures();
+            !timed_out.empty() && sections.time_limit_failures) {
+            RETURN_IF_ERROR(write_section(out, "\nfailures (time limit exceeded):\n", timed_out));
+        }
+    }
+    return write_run_summary(out, state);
+}
+
 IoResult write_run_summary(ConsoleOutput& out, const ReportState& state) {
-    if (auto written = out.write_plain("\ntest result: "); !written) {
-        return written;
-    }
+    RETURN_IF_ERROR(out.write_plain("\ntest result: "));
     const bool ok = state.failed == 0;
-    if (auto written = out.write_colored(ok ? "ok" : "FAILED", ok ? COLOR_GREEN : COLOR_RED);
-        !written) {
-        return written;
-    }
+    RETURN_IF_ERROR(out.write_colored(ok ? "ok" : "FAILED", ok ? Color::GREEN : Color::RED));
     std::string counts = ". ";
     counts += std::to_string(state.passed) + " passed; ";
     counts += std::to_string(state.failed) + " failed; ";
     counts += std::to_string(state.ignored) + " ignored; ";
     counts += std::to_string(state.measured) + " measured; ";
     counts += std::to_string(state.filtered_out) + " filtered out";
-    if (auto written = out.write_plain(counts); !written) {
-        return written;
-    }
+    RETURN_IF_ERROR(out.write_plain(counts));
     if (state.exec_time) {
-        if (auto written =
-                out.write_plain("; finished in " + seconds_with_decimals(*state.exec_time, 2));
-            !written) {
-            return written;
-        }
+        RETURN_IF_ERROR(
+            out.write_plain("; finished in " + seconds_with_decimals(*state.exec_time, 2)));
     }
     return out.write_plain("\n\n");
 }

@@ -5,7 +5,7 @@
 #include "runner/format/console/console_output.hpp"
 #include "runner/format/report_formatter.hpp"
 
-namespace runner {
+namespace runner::console {
 
 // One character per passed or ignored test, rows of at most 87 with a progress count, a line
 // of its own for each failure, then the sections and summary of the pretty format.
@@ -19,15 +19,14 @@ class TerseFormatter final : public ReportFormatter {
                             std::optional<std::uint64_t> shuffle_seed) override;
     IoResult on_test_started(const TestDescriptor& descriptor) override;
     IoResult on_test_slow(const TestDescriptor& descriptor) override;
-    IoResult on_test_finished(const TestDescriptor& descriptor, const TestOutcome& outcome,
-                              std::optional<Duration> duration, std::string_view captured_output,
-                              const ReportState& state) override;
-    std::expected<bool, IoError> on_run_finished(const ReportState& state) override;
+    IoResult on_test_finished(const FinishedTest& test, const ReportState& state) override;
+    IoResult on_run_finished(const ReportState& state) override;
 
   private:
-    IoResult write_short_result(std::string_view mark, unsigned color);
+    IoResult write_short_result(std::string_view mark, Color color);
     IoResult write_progress_line();
     IoResult write_failure(const TestDescriptor& descriptor);
+    IoResult write_bench(const TestDescriptor& descriptor, const BenchSamples& samples);
 
     ConsoleOutput out_;
     bool multithreaded_;
@@ -37,4 +36,4 @@ class TerseFormatter final : public ReportFormatter {
     std::size_t planned_total_ = 0;
 };
 
-}  // namespace runner
+}  // namespace runner::console

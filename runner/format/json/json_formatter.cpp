@@ -4,17 +4,14 @@
 #include <type_traits>
 #include <variant>
 
+#include "platform/propagate.hpp"
 #include "runner/format/json/json_line.hpp"
 #include "runner/text/text_forms.hpp"
 
-namespace runner {
-
-using json::JsonLine;
+namespace runner::json {
 
 IoResult JsonFormatter::write_line(std::string line) {
-    if (auto written = out_.write(line); !written) {
-        return written;
-    }
+    RETURN_IF_ERROR(out_.write(line));
     return out_.flush();
 }
 
@@ -111,28 +108,26 @@ void add_detail(JsonLine& line, const TestDescriptor& descriptor, const TestOutc
 
 }  // namespace
 
-IoResult JsonFormatter::on_test_finished(const TestDescriptor& descriptor,
-                                         const TestOutcome& outcome,
-                                         std::optional<Duration> duration,
-                                         std::string_view captured_output,
-                                         const ReportState& state) {
-    if (const auto* bench = std::get_if<outcome::Bench>(&outcome)) {
-        return write_line(bench_line(descriptor, bench->samples));
+IoResult JsonFormatter::on_test_finished(const FinishedTest& test, const ReportState& state) {
+    if (const auto* bench = std::get_if<outcome::Bench>(&test.outcome)) {
+        return write_line(bench_line(test.descriptor, bench->samples));
     }
     JsonLine line;
-    line.text("type", "test").text("name", descriptor.name).text("event", event_word(outcome));
-    if (duration) {
-        line.real("exec_time", to_seconds(*duration));
+    line.text("type", "test")
+        .text("name", test.descriptor.name)
+        .text("event", event_word(test.outcome));
+    if (test.duration) {
+        line.real("exec_time", to_seconds(*test.duration));
     }
-    const bool is_ok = std::holds_alternative<outcome::Ok>(outcome);
-    if (!captured_output.empty() && (state.show_output || !is_ok)) {
-        line.text("stdout", captured_output);
+    const bool is_ok = std::holds_alternative<outcome::Ok>(test.outcome);
+    if (!test.captured_output.empty() && (state.show_output || !is_ok)) {
+        line.text("stdout", test.captured_output);
     }
-    add_detail(line, descriptor, outcome);
+    add_detail(line, test.descriptor, test.outcome);
     return write_line(line.finish());
 }
 
-std::expected<bool, IoError> JsonFormatter::on_run_finished(const ReportState& state) {
+IoResult JsonFormatter::on_run_finished(const ReportState& state) {
     JsonLine line;
     line.text("type", "suite")
         .text("event", state.failed == 0 ? "ok" : "failed")
@@ -144,10 +139,7 @@ std::expected<bool, IoError> JsonFormatter::on_run_finished(const ReportState& s
     if (state.exec_time) {
         line.real("exec_time", to_seconds(*state.exec_time));
     }
-    if (auto written = write_line(line.finish()); !written) {
-        return std::unexpected(written.error());
-    }
-    return state.failed == 0;
+    return write_line(line.finish());
 }
 
-}  // namespace runner
+}  // namespace runner::json

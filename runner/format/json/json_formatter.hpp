@@ -8,7 +8,7 @@
 #include "runner/format/report_formatter.hpp"
 #include "runner/format/writer.hpp"
 
-namespace runner {
+namespace runner::json {
 
 // Every listing and run event as one JSON object on one line, for programs that read the
 // report. Each line is built whole and handed to the writer in a single write, so no other
@@ -25,10 +25,8 @@ class JsonFormatter final : public ReportFormatter {
                             std::optional<std::uint64_t> shuffle_seed) override;
     IoResult on_test_started(const TestDescriptor& descriptor) override;
     IoResult on_test_slow(const TestDescriptor& descriptor) override;
-    IoResult on_test_finished(const TestDescriptor& descriptor, const TestOutcome& outcome,
-                              std::optional<Duration> duration, std::string_view captured_output,
-                              const ReportState& state) override;
-    std::expected<bool, IoError> on_run_finished(const ReportState& state) override;
+    IoResult on_test_finished(const FinishedTest& test, const ReportState& state) override;
+    IoResult on_run_finished(const ReportState& state) override;
 
   private:
     IoResult write_line(std::string line);
@@ -36,4 +34,4 @@ class JsonFormatter final : public ReportFormatter {
     Writer& out_;
 };
 
-}  // namespace runner
+}  // namespace runner::json

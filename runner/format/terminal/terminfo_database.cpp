@@ -8,28 +8,13 @@
 #include <system_error>
 
 #include "platform/open_file.hpp"
+#include "platform/unique_fd.hpp"
 #include "runner/format/terminal/terminfo_parser.hpp"
 
 namespace runner::terminfo {
 namespace {
 
 constexpr std::string_view SYSTEM_DIRECTORY = "/usr/share/terminfo";
-
-class FileDescriptor {
-  public:
-    explicit FileDescriptor(int fd) : fd_(fd) {}
-    FileDescriptor(const FileDescriptor&) = delete;
-    FileDescriptor& operator=(const FileDescriptor&) = delete;
-    ~FileDescriptor() {
-        if (fd_ >= 0) {
-            ::close(fd_);
-        }
-    }
-    int get() const { return fd_; }
-
-  private:
-    int fd_;
-};
 
 bool is_existing_directory(const std::filesystem::path& path) {
     std::error_code error;
@@ -87,7 +72,7 @@ std::vector<std::filesystem::path> candidate_files(std::string_view name,
 
 std::optional<std::string> read_description_file(const std::filesystem::path& path) {
     // Non-blocking, and regular files only: a FIFO or device in the way must not hang set-up.
-    const FileDescriptor file(platform::open_file(path.c_str(), O_RDONLY | O_NONBLOCK));
+    const platform::UniqueFd file(platform::open_file(path.c_str(), O_RDONLY | O_NONBLOCK));
     if (file.get() < 0) {
         return std::nullopt;
     }
@@ -116,13 +101,13 @@ std::optional<std::string> read_description_file(const std::filesystem::path& pa
 std::optional<TerminfoDescription> find_description(std::string_view name,
                                                     const platform::Environment& env) {
     for (const auto& file : candidate_files(name, search_directories(env))) {
-        const auto bytes = read_description_file(file);
-        if (!bytes) {
+        struct stat status {};
+        if (::stat(file.c_str(), &status) != 0) {
             continue;
         }
-        if (auto description = parse_terminfo(*bytes)) {
-            return description;
-        }
+        // The first file that exists decides, also when it is no description.
+        const auto bytes = read_description_file(file);
+        return bytes ? parse_terminfo(*bytes) : std::nullopt;
     }
     return std::nullopt;
 }

@@ -26,7 +26,8 @@ std::vector<std::filesystem::path> candidate_files(std::string_view name,
 // The bytes of a regular file of at most MAX_DESCRIPTION_SIZE; absent otherwise.
 std::optional<std::string> read_description_file(const std::filesystem::path& path);
 
-// The first candidate that reads and parses; a bad file is passed over for the next one.
+// The description in the first candidate file that exists; absent when there is none, or when
+// that file cannot be read as a description (no later candidate is tried then).
 std::optional<TerminfoDescription> find_description(std::string_view name,
                                                     const platform::Environment& env);
 

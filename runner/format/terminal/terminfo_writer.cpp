@@ -9,7 +9,8 @@ TerminfoWriter::TerminfoWriter(Writer& out, TerminfoDescription description)
     }
 }
 
-IoResult TerminfoWriter::set_foreground(unsigned color) {
+IoResult TerminfoWriter::set_foreground(Color requested) {
+    unsigned color = color_number(requested);
     // A terminal without the bright colours gets their ordinary forms.
     if (color >= 8 && color < 16 && color >= color_count_) {
         color -= 8;

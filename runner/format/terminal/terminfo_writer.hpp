@@ -13,7 +13,7 @@ class TerminfoWriter final : public TerminalWriter {
 
     IoResult write(std::string_view bytes) override { return out_.write(bytes); }
     IoResult flush() override { return out_.flush(); }
-    IoResult set_foreground(unsigned color) override;
+    IoResult set_foreground(Color color) override;
     IoResult reset_colors() override;
 
     // `colors` when the description can set both foreground and background, else 0.

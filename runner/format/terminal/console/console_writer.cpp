@@ -10,18 +10,19 @@ constexpr std::array<std::uint16_t, 8> CONSOLE_BITS = {0, 4, 2, 6, 1, 5, 3, 7};
 
 }  // namespace
 
-std::uint16_t console_color_bits(unsigned color) {
-    const auto bright = static_cast<std::uint16_t>(color >= 8 ? 8 : 0);
-    return static_cast<std::uint16_t>(CONSOLE_BITS[color % 8] | bright);
+std::uint16_t console_color_bits(Color color) {
+    const unsigned number = color_number(color);
+    const auto intensity = static_cast<std::uint16_t>(number >= 8 ? 8 : 0);
+    return static_cast<std::uint16_t>(CONSOLE_BITS[number % 8] | intensity);
 }
 
-unsigned color_from_console_bits(std::uint16_t bits) {
-    for (unsigned color = 0; color < 8; ++color) {
-        if (CONSOLE_BITS[color] == (bits & 7)) {
-            return color + ((bits & 8) != 0 ? 8 : 0);
+Color color_from_console_bits(std::uint16_t bits) {
+    for (unsigned number = 0; number < 8; ++number) {
+        if (CONSOLE_BITS[number] == (bits & 7)) {
+            return Color{number + ((bits & 8) != 0 ? 8 : 0)};
         }
     }
-    return COLOR_WHITE;
+    return Color::WHITE;
 }
 
 std::unique_ptr<ConsoleWriter> ConsoleWriter::create(Writer& out, ConsoleApi& console) {
@@ -40,9 +41,9 @@ ConsoleWriter::ConsoleWriter(Writer& out, ConsoleApi& console, ConsoleApi::Handl
     }
 }
 
-IoResult ConsoleWriter::set_foreground(unsigned color) {
+IoResult ConsoleWriter::set_foreground(Color color) {
     // Only the sixteen console colours exist.
-    if (color >= 16) {
+    if (color_number(color) >= 16) {
         return {};
     }
     return apply(color, default_background_);
@@ -52,7 +53,7 @@ IoResult ConsoleWriter::reset_colors() {
     return apply(default_foreground_, default_background_);
 }
 
-IoResult ConsoleWriter::apply(unsigned foreground, unsigned background) {
+IoResult ConsoleWriter::apply(Color foreground, Color background) {
     // Pending text must keep the attributes it was written under.
     if (auto flushed = out_.flush(); !flushed) {
         return flushed;

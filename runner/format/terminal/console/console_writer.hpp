@@ -15,25 +15,25 @@ class ConsoleWriter final : public TerminalWriter {
 
     IoResult write(std::string_view bytes) override { return out_.write(bytes); }
     IoResult flush() override { return out_.flush(); }
-    IoResult set_foreground(unsigned color) override;
+    IoResult set_foreground(Color color) override;
     IoResult reset_colors() override;
 
-    unsigned default_foreground() const { return default_foreground_; }
-    unsigned default_background() const { return default_background_; }
+    Color default_foreground() const { return default_foreground_; }
+    Color default_background() const { return default_background_; }
 
   private:
     ConsoleWriter(Writer& out, ConsoleApi& console, ConsoleApi::Handle handle);
-    IoResult apply(unsigned foreground, unsigned background);
+    IoResult apply(Color foreground, Color background);
 
     Writer& out_;
     ConsoleApi& console_;
     ConsoleApi::Handle handle_;
-    unsigned default_foreground_ = COLOR_WHITE;
-    unsigned default_background_ = COLOR_BLACK;
+    Color default_foreground_ = Color::WHITE;
+    Color default_background_ = Color::BLACK;
 };
 
 // The attribute bits of colour 0 to 15 (red 4, green 2, blue 1, +8 bright), and back.
-std::uint16_t console_color_bits(unsigned color);
-unsigned color_from_console_bits(std::uint16_t bits);
+std::uint16_t console_color_bits(Color color);
+Color color_from_console_bits(std::uint16_t bits);
 
 }  // namespace runner

@@ -1,11 +1,9 @@
 #pragma once
 
-#include <optional>
 #include <string>
 #include <string_view>
 
-#include "runner/report/report_state.hpp"
-#include "runner/report/test_outcome.hpp"
+#include "runner/report/finished_test.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace runner {
@@ -15,7 +13,6 @@ std::string listing_log_line(const TestDescriptor& descriptor, std::string_view 
 
 // The log-file line of an outcome: "{result} {name}", " <{seconds, three decimals}>" when the
 // duration is known, then "\n".
-std::string run_log_line(const TestDescriptor& descriptor, const TestOutcome& outcome,
-                         std::optional<Duration> duration);
+std::string run_log_line(const FinishedTest& test);
 
 }  // namespace runner

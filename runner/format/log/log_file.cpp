@@ -1,7 +1,6 @@
-#include "runner/run/log_file.hpp"
+#include "runner/format/log/log_file.hpp"
 
 #include <fcntl.h>
-#include <unistd.h>
 
 #include <cerrno>
 
@@ -10,17 +9,11 @@
 namespace runner {
 
 std::expected<LogFile, IoError> LogFile::create(const std::string& path) {
-    const int fd = platform::open_file(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
-    if (fd < 0) {
+    platform::UniqueFd file(platform::open_file(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
+    if (!file.valid()) {
         return std::unexpected(IoError::from_errno(errno));
     }
-    return LogFile(fd);
-}
-
-LogFile::~LogFile() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-    }
+    return LogFile(std::move(file));
 }
 
 }  // namespace runner

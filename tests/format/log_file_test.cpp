@@ -1,4 +1,4 @@
-#include "runner/run/log_file.hpp"
+#include "runner/format/log/log_file.hpp"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,52 @@
+#include "runner/format/fan_out.hpp"
+
+#include "platform/propagate.hpp"
+
+namespace runner {
+
+void FanOut::add(std::unique_ptr<ReportFormatter> output) {
+    outputs_.push_back(std::move(output));
+}
+
+template <typename Event>
+IoResult FanOut::each(Event&& event) {
+    for (const auto& output : outputs_) {
+        RETURN_IF_ERROR(event(*output));
+    }
+    return {};
+}
+
+IoResult FanOut::on_listing_started() {
+    return each([](ReportFormatter& output) { return output.on_listing_started(); });
+}
+
+IoResult FanOut::on_test_listed(const TestDescriptor& descriptor, std::string_view kind) {
+    return each([&](ReportFormatter& output) { return output.on_test_listed(descriptor, kind); });
+}
+
+IoResult FanOut::on_listing_finished(const ListingState& state) {
+    return each([&](ReportFormatter& output) { return output.on_listing_finished(state); });
+}
+
+IoResult FanOut::on_run_started(std::size_t test_count, std::optional<std::uint64_t> shuffle_seed) {
+    return each(
+        [&](ReportFormatter& output) { return output.on_run_started(test_count, shuffle_seed); });
+}
+
+IoResult FanOut::on_test_started(const TestDescriptor& descriptor) {
+    return each([&](ReportFormatter& output) { return output.on_test_started(descriptor); });
+}
+
+IoResult FanOut::on_test_slow(const TestDescriptor& descriptor) {
+    return each([&](ReportFormatter& output) { return output.on_test_slow(descriptor); });
+}
+
+IoResult FanOut::on_test_finished(const FinishedTest& test, const ReportState& state) {
+    return each([&](ReportFormatter& output) { return output.on_test_finished(test, state); });
+}
+
+IoResult FanOut::on_run_finished(const ReportState& state) {
+    return each([&](ReportFormatter& output) { return output.on_run_finished(state); });
+}
+
+}  // namespace runner
