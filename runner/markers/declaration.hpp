@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <source_location>
 #include <string_view>
 
 #include "runner/markers/modifiers.hpp"
@@ -63,16 +62,5 @@ constexpr TestDescriptor declare_case(std::string_view name, NamePosition at, Te
 }
 
 }  // namespace markers
-
-// A descriptor for a test function of one's own, at `where` plus `marker_length` characters
-// ("TC(" is 3), with the name unqualified.
-template <typename... Modifiers>
-constexpr TestDescriptor declare_test(std::string_view name, std::source_location where,
-                                      std::size_t marker_length, TestKind kind, TestFn test_fn,
-                                      BenchFn bench_fn, Modifiers... modifiers) {
-    return markers::declare_marked(
-        name, {where.file_name(), where.line(), where.column(), marker_length, name.size()}, kind,
-        test_fn, bench_fn, modifiers...);
-}
 
 }  // namespace runner
