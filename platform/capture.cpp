@@ -6,6 +6,7 @@
 #include <new>
 #include <streambuf>
 #include <type_traits>
+#include <utility>
 
 #include "platform/process.hpp"
 
@@ -94,6 +95,11 @@ void CaptureBuffer::append(std::string_view bytes) {
 std::string CaptureBuffer::contents() const {
     const std::lock_guard lock(mutex_);
     return bytes_;
+}
+
+std::string CaptureBuffer::take() {
+    const std::lock_guard lock(mutex_);
+    return std::exchange(bytes_, std::string());
 }
 
 bool CaptureBuffer::try_write_to_fd(int fd) const noexcept {

@@ -13,7 +13,8 @@ class CaptureBuffer {
   public:
     void append(std::string_view bytes);
     std::string contents() const;
-
+    // Moves the bytes out and leaves the buffer empty: no copy, however much was captured.
+    std::string take();
     // Writes the bytes so far to `fd` with write(2) only, without waiting for the lock: false
     // when another writer holds it (also the interrupted thread itself). For signal handlers.
     bool try_write_to_fd(int fd) const noexcept;

@@ -5,14 +5,19 @@
 #include <source_location>
 
 #include "platform/capture.hpp"
+#include "platform/exit_guard.hpp"
+#include "platform/fatal_signals.hpp"
 #include "platform/panic.hpp"
 #include "platform/process.hpp"
+#include "platform/signal_stack.hpp"
 #include "platform/termination.hpp"
 
 namespace platform {
 namespace {
 
 std::vector<std::string> kept_arguments;
+// The main thread's, for the whole life of the process.
+const AlternateSignalStack* main_signal_stack = nullptr;
 
 }  // namespace
 
@@ -21,6 +26,9 @@ int start(int argc, char** argv, void (*main_routine)()) {
     set_current_thread_name("main");
     install_capturing_streams();
     install_termination_handler();
+    main_signal_stack = new AlternateSignalStack();
+    install_fatal_signal_handlers();
+    install_exit_guard();
     // A reader that goes away makes writes fail with EPIPE, reported as an output error,
     // instead of killing the process without a word.
     std::signal(SIGPIPE, SIG_IGN);

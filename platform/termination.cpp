@@ -9,6 +9,7 @@
 #include <string>
 
 #include "platform/capture.hpp"
+#include "platform/fatal_signals.hpp"
 #include "platform/panic.hpp"
 #include "platform/process.hpp"
 
@@ -41,6 +42,7 @@ std::string termination_message() {
     const long self = current_thread_id();
     if (!terminating_thread.compare_exchange_strong(expected, self)) {
         if (expected == self) {
+            let_abort_pass();
             std::abort();
         }
         for (;;) {
@@ -53,6 +55,8 @@ std::string termination_message() {
     const std::string message = termination_message();
     const std::string location = format_location(std::source_location::current());
     write_all_to_fd(STDERR_FILENO, current_thread_panic_report(PanicInfo{message, location}));
+    // This abort has been reported; the fatal-signal report would only repeat it.
+    let_abort_pass();
     std::abort();
 }
 

@@ -15,6 +15,8 @@
 #include "platform/decimal.hpp"
 #include "platform/environment.hpp"
 #include "platform/panic.hpp"
+#include "platform/running_tests.hpp"
+#include "platform/signal_stack.hpp"
 #include "platform/thread_testing.hpp"
 
 namespace platform {
@@ -34,15 +36,18 @@ struct StartData {
     std::string name;
     std::function<void()> body;
     std::shared_ptr<CaptureBuffer> capture;
+    RunningTestTicket test;
     std::shared_ptr<ThreadEnd> end;
 };
 
 void* run_thread(void* argument) {
+    const AlternateSignalStack signal_stack;
     std::unique_ptr<StartData> start(static_cast<StartData*>(argument));
     const std::string os_name = start->name.substr(0, OS_THREAD_NAME_MAX);
     ::pthread_setname_np(::pthread_self(), os_name.c_str());
     set_current_thread_name(std::move(start->name));
     set_thread_capture(std::move(start->capture));
+    set_current_test(start->test);
     try {
         start->body();
     } catch (abi::__forced_unwind&) {
@@ -131,6 +136,7 @@ std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t sta
         .name = std::move(name),
         .body = std::move(body),
         .capture = thread_capture(),
+        .test = current_test(),
         .end = state->end,
     });
 

@@ -1,0 +1,73 @@
+#include "platform/exit_guard.hpp"
+
+#include <unistd.h>
+
+#include <charconv>
+#include <cstdlib>
+#include <optional>
+#include <string_view>
+
+#include "platform/process.hpp"
+#include "platform/running_tests.hpp"
+
+namespace platform {
+namespace {
+
+constexpr int STATUS_FAILED = 101;
+
+pid_t guarded_process = 0;
+
+void write_text(std::string_view text) {
+    write_all_to_fd(STDERR_FILENO, text);
+}
+
+// Reads the table without locks: the thread that exits may be one that a lock holder waits for.
+void end_if_tests_are_running(std::optional<int> status) {
+    if (::getpid() != guarded_process) {
+        return;
+    }
+    const RunningTests* table = published_running_tests();
+    if (table == nullptr) {
+        return;
+    }
+    bool first = true;
+    table->visit_names([&](std::string_view name) {
+        if (first) {
+            write_text("error: the process exited ");
+            if (status) {
+                char digits[16];
+                const auto end = std::to_chars(digits, digits + sizeof digits, *status).ptr;
+                write_text("with status ");
+                write_text(std::string_view(digits, static_cast<std::size_t>(end - digits)));
+                write_text(" ");
+            }
+            write_text("while tests were running: ");
+        } else {
+            write_text(", ");
+        }
+        write_text(name);
+        first = false;
+    });
+    if (!first) {
+        write_text("\n");
+        exit_process(STATUS_FAILED);
+    }
+}
+
+void on_exit_call(int status, void*) {
+    end_if_tests_are_running(status);
+}
+
+void on_quick_exit_call() {
+    end_if_tests_are_running(std::nullopt);
+}
+
+}  // namespace
+
+void install_exit_guard() {
+    guarded_process = ::getpid();
+    ::on_exit(&on_exit_call, nullptr);
+    std::at_quick_exit(&on_quick_exit_call);
+}
+
+}  // namespace platform

@@ -1,0 +1,13 @@
+#pragma once
+
+namespace platform {
+
+// Makes a call of exit or quick_exit, from any thread, while tests are running end the process
+// with status 101 after "error: the process exited with status {n} while tests were running:
+// {names}" on standard error (quick_exit does not tell its status: "error: the process exited
+// while tests were running: {names}"). Only the process that installed it reports: a child
+// that a test forked exits as it asked. _exit cannot be seen. Called once by the platform's
+// start-up.
+void install_exit_guard();
+
+}  // namespace platform

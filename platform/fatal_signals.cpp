@@ -1,0 +1,125 @@
+#include "platform/fatal_signals.hpp"
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <span>
+
+#include "platform/panic.hpp"
+#include "platform/process.hpp"
+#include "platform/running_tests.hpp"
+
+namespace platform {
+namespace {
+
+constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+
+// The thread that is reporting, so that a second faulting thread waits for the end instead of
+// mixing its report in, and a fault inside the report ends the process at once.
+std::atomic<long> reporting_thread{0};
+
+void write_text(int fd, std::string_view text) noexcept {
+    write_all_to_fd(fd, text);
+}
+
+[[noreturn]] void take_default_action(int signal) noexcept {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(signal, &action, nullptr);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(signal);
+    // Only a signal that the default action ignores or that stays blocked gets here.
+    ::_exit(128 + signal);
+}
+
+void write_running_tests(const RunningTests& table) noexcept {
+    bool first = true;
+    table.visit_names([&first](std::string_view name) {
+        write_text(STDERR_FILENO, first ? "note: tests still running: " : ", ");
+        write_text(STDERR_FILENO, name);
+        first = false;
+    });
+    if (!first) {
+        write_text(STDERR_FILENO, "\n");
+    }
+}
+
+void report(int signal) noexcept {
+    const RunningTestTicket ticket = current_test();
+    char test_name[RunningTests::NAME_CAPACITY];
+    std::size_t length = 0;
+    if (ticket.valid()) {
+        length = ticket.table->copy_name(ticket, test_name);
+        if (const CaptureBuffer* capture = ticket.table->capture_of(ticket)) {
+            capture->try_write_to_fd(STDOUT_FILENO);
+        }
+    }
+    const std::string_view name =
+        length > 0 ? std::string_view(test_name, length) : std::string_view(current_thread_name());
+    write_text(STDERR_FILENO, "error: test `");
+    write_text(STDERR_FILENO, name);
+    write_text(STDERR_FILENO, "` received ");
+    write_text(STDERR_FILENO, fatal_signal_name(signal));
+    write_text(STDERR_FILENO, "\n");
+    if (const RunningTests* table = published_running_tests()) {
+        write_running_tests(*table);
+    }
+}
+
+void on_fatal_signal(int signal, siginfo_t*, void*) {
+    long expected = 0;
+    const long self = ::gettid();
+    if (!reporting_thread.compare_exchange_strong(expected, self)) {
+        if (expected == self) {
+            take_default_action(signal);
+        }
+        for (;;) {
+            ::pause();
+        }
+    }
+    report(signal);
+    take_default_action(signal);
+}
+
+}  // namespace
+
+std::string_view fatal_signal_name(int signal) noexcept {
+    switch (signal) {
+        case SIGSEGV:
+            return "SIGSEGV";
+        case SIGBUS:
+            return "SIGBUS";
+        case SIGFPE:
+            return "SIGFPE";
+        case SIGILL:
+            return "SIGILL";
+        case SIGABRT:
+            return "SIGABRT";
+        default:
+            return {};
+    }
+}
+
+void install_fatal_signal_handlers() {
+    struct sigaction action {};
+    action.sa_sigaction = &on_fatal_signal;
+    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
+    sigemptyset(&action.sa_mask);
+    for (const int signal : FATAL_SIGNALS) {
+        ::sigaction(signal, &action, nullptr);
+    }
+}
+
+void let_abort_pass() noexcept {
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(SIGABRT, &action, nullptr);
+}
+
+}  // namespace platform

@@ -1,0 +1,23 @@
+#pragma once
+
+#include <string_view>
+
+namespace platform {
+
+// Reports SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT before the process ends by them: the
+// captured output so far of the test whose thread received the signal to standard output, then
+// "error: test `{name}` received {SIGNAME}" and the tests still running to standard error, then
+// the signal's default action, so that the status stays what shells expect. {name} is the
+// owning test's for its threads and those they start, else the thread's own name. The handler
+// makes async-signal-safe calls only and runs on the thread's alternate signal stack when it
+// has one. Called once by the platform's start-up.
+void install_fatal_signal_handlers();
+
+// Lets the next SIGABRT take its default action unreported: for an abort that has written its
+// own report already.
+void let_abort_pass() noexcept;
+
+// "SIGSEGV" and the like for the reported signals, empty for others.
+std::string_view fatal_signal_name(int signal) noexcept;
+
+}  // namespace platform

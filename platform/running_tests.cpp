@@ -1,0 +1,197 @@
+#include "platform/running_tests.hpp"
+
+#include <time.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+constexpr std::string_view CUT_MARK = "...";
+
+std::mutex published_mutex;
+// Every table ever published, so that a reader holding an old pointer never sees it freed.
+std::vector<std::shared_ptr<RunningTests>>* published_tables = nullptr;
+std::atomic<RunningTests*> published{nullptr};
+
+constinit thread_local RunningTestTicket current_ticket{};
+
+}  // namespace
+
+RunningTests::RunningTests(std::size_t capacity)
+    : slots_(std::make_unique<Slot[]>(std::max<std::size_t>(capacity, 1))),
+      capacity_(std::max<std::size_t>(capacity, 1)) {}
+
+RunningTestTicket RunningTests::claim(std::string_view name, std::size_t sequence,
+                                      std::int64_t started_ns,
+                                      std::shared_ptr<CaptureBuffer> capture) {
+    const std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < capacity_; ++i) {
+        Slot& slot = slots_[i];
+        if (slot.occupied.load(std::memory_order_relaxed)) {
+            continue;
+        }
+        const std::uint64_t writing = slot.generation.load(std::memory_order_relaxed) + 1;
+        slot.generation.store(writing, std::memory_order_relaxed);
+        std::atomic_thread_fence(std::memory_order_release);
+        std::size_t length = std::min(name.size(), NAME_CAPACITY);
+        std::memcpy(slot.name, name.data(), length);
+        if (name.size() > NAME_CAPACITY) {
+            std::memcpy(slot.name + NAME_CAPACITY - CUT_MARK.size(), CUT_MARK.data(),
+                        CUT_MARK.size());
+        }
+        slot.name_length.store(length, std::memory_order_relaxed);
+        slot.sequence.store(sequence, std::memory_order_relaxed);
+        slot.started_ns.store(started_ns, std::memory_order_relaxed);
+        slot.capture.store(capture.get(), std::memory_order_relaxed);
+        slot.capture_owner = std::move(capture);
+        slot.ended.store(false, std::memory_order_relaxed);
+        slot.occupied.store(true, std::memory_order_relaxed);
+        slot.generation.store(writing + 1, std::memory_order_release);
+        return RunningTestTicket{this, i, writing + 1};
+    }
+    return {};
+}
+
+void RunningTests::release_slot(Slot& slot) {
+    const std::uint64_t writing = slot.generation.load(std::memory_order_relaxed) + 1;
+    slot.generation.store(writing, std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_release);
+    slot.occupied.store(false, std::memory_order_relaxed);
+    slot.capture.store(nullptr, std::memory_order_relaxed);
+    slot.generation.store(writing + 1, std::memory_order_release);
+    // Dropped after the slot reads as free, so that no lock-free reader can still reach it.
+    slot.capture_owner.reset();
+}
+
+void RunningTests::release(const RunningTestTicket& ticket) {
+    const std::lock_guard lock(mutex_);
+    if (ticket.table != this || ticket.slot >= capacity_) {
+        return;
+    }
+    Slot& slot = slots_[ticket.slot];
+    if (slot.generation.load(std::memory_order_relaxed) == ticket.generation) {
+        release_slot(slot);
+    }
+}
+
+void RunningTests::release_all() {
+    const std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < capacity_; ++i) {
+        if (slots_[i].occupied.load(std::memory_order_relaxed)) {
+            release_slot(slots_[i]);
+        }
+    }
+}
+
+void RunningTests::mark_ended(const RunningTestTicket& ticket) noexcept {
+    if (is_current(ticket)) {
+        slots_[ticket.slot].ended.store(true, std::memory_order_release);
+    }
+}
+
+RunningTests::Stable RunningTests::read_stable(const Slot& slot) const noexcept {
+    const std::uint64_t before = slot.generation.load(std::memory_order_acquire);
+    if (before % 2 != 0) {
+        return {};
+    }
+    Stable state;
+    state.running = slot.occupied.load(std::memory_order_relaxed) &&
+                    !slot.ended.load(std::memory_order_relaxed);
+    state.sequence = slot.sequence.load(std::memory_order_relaxed);
+    state.generation = before;
+    std::atomic_thread_fence(std::memory_order_acquire);
+    if (slot.generation.load(std::memory_order_relaxed) != before) {
+        return {};
+    }
+    return state;
+}
+
+std::vector<RunningTestView> RunningTests::snapshot() const {
+    std::vector<RunningTestView> running;
+    const std::lock_guard lock(mutex_);
+    for (std::size_t i = 0; i < capacity_; ++i) {
+        const Slot& slot = slots_[i];
+        if (!slot.occupied.load(std::memory_order_relaxed) ||
+            slot.ended.load(std::memory_order_acquire)) {
+            continue;
+        }
+        running.push_back(RunningTestView{
+            .sequence = slot.sequence.load(std::memory_order_relaxed),
+            .name = std::string(slot.name, slot.name_length.load(std::memory_order_relaxed)),
+            .started_ns = slot.started_ns.load(std::memory_order_relaxed),
+            .capture = slot.capture_owner,
+        });
+    }
+    std::sort(running.begin(), running.end(),
+              [](const auto& a, const auto& b) { return a.sequence < b.sequence; });
+    return running;
+}
+
+bool RunningTests::is_current(const RunningTestTicket& ticket) const noexcept {
+    if (ticket.table != this || ticket.slot >= capacity_) {
+        return false;
+    }
+    const Stable state = read_stable(slots_[ticket.slot]);
+    return state.generation == ticket.generation && state.generation != 0;
+}
+
+std::size_t RunningTests::copy_name(const RunningTestTicket& ticket,
+                                    std::span<char> out) const noexcept {
+    if (ticket.table != this || ticket.slot >= capacity_) {
+        return 0;
+    }
+    const Slot& slot = slots_[ticket.slot];
+    if (slot.generation.load(std::memory_order_acquire) != ticket.generation) {
+        return 0;
+    }
+    const std::size_t length =
+        std::min(slot.name_length.load(std::memory_order_relaxed), out.size());
+    std::memcpy(out.data(), slot.name, length);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return slot.generation.load(std::memory_order_relaxed) == ticket.generation ? length : 0;
+}
+
+const CaptureBuffer* RunningTests::capture_of(const RunningTestTicket& ticket) const noexcept {
+    if (ticket.table != this || ticket.slot >= capacity_) {
+        return nullptr;
+    }
+    const Slot& slot = slots_[ticket.slot];
+    if (slot.generation.load(std::memory_order_acquire) != ticket.generation) {
+        return nullptr;
+    }
+    const CaptureBuffer* capture = slot.capture.load(std::memory_order_relaxed);
+    std::atomic_thread_fence(std::memory_order_acquire);
+    return slot.generation.load(std::memory_order_relaxed) == ticket.generation ? capture : nullptr;
+}
+
+void publish_running_tests(std::shared_ptr<RunningTests> table) {
+    const std::lock_guard lock(published_mutex);
+    if (published_tables == nullptr) {
+        // Never destroyed: exit handlers may read the table after static destructors ran.
+        published_tables = new std::vector<std::shared_ptr<RunningTests>>();
+    }
+    published.store(table.get(), std::memory_order_release);
+    published_tables->push_back(std::move(table));
+}
+
+RunningTests* published_running_tests() noexcept {
+    return published.load(std::memory_order_acquire);
+}
+
+void set_current_test(const RunningTestTicket& ticket) noexcept {
+    current_ticket = ticket;
+}
+
+RunningTestTicket current_test() noexcept {
+    return current_ticket;
+}
+
+std::int64_t monotonic_now_ns() noexcept {
+    timespec now{};
+    ::clock_gettime(CLOCK_MONOTONIC, &now);
+    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
+}
+
+}  // namespace platform

@@ -1,0 +1,152 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <mutex>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/capture.hpp"
+
+namespace platform {
+
+class RunningTests;
+
+// One claim of a slot. It goes stale when the slot is released, so a thread that outlives its
+// test is no longer taken for that test, even after the slot has been given to another one.
+struct RunningTestTicket {
+    const RunningTests* table = nullptr;
+    std::size_t slot = 0;
+    std::uint64_t generation = 0;
+
+    bool valid() const { return table != nullptr; }
+};
+
+// A running test as a reader outside signal handlers sees it.
+struct RunningTestView {
+    std::size_t sequence = 0;
+    std::string name;
+    // Monotonic clock, nanoseconds.
+    std::int64_t started_ns = 0;
+    std::shared_ptr<CaptureBuffer> capture;
+};
+
+// The tests running now, in a table of slots fixed at construction, so that a signal handler
+// or an exit handler can read it without allocating and without waiting for a lock. The
+// coordinating thread claims a slot when it launches a test and releases it when it has handled
+// the test's record.
+class RunningTests {
+  public:
+    // Names longer than this are kept cut short, ending in "...".
+    static constexpr std::size_t NAME_CAPACITY = 1024;
+
+    explicit RunningTests(std::size_t capacity);
+    RunningTests(const RunningTests&) = delete;
+    RunningTests& operator=(const RunningTests&) = delete;
+
+    // An invalid ticket when every slot is taken: the test then runs without a slot.
+    RunningTestTicket claim(std::string_view name, std::size_t sequence, std::int64_t started_ns,
+                            std::shared_ptr<CaptureBuffer> capture);
+    void release(const RunningTestTicket& ticket);
+    void release_all();
+
+    // Called from the test's own thread once its function has returned: a test waiting only
+    // for the coordinator to take its record no longer counts as running.
+    void mark_ended(const RunningTestTicket& ticket) noexcept;
+
+    // The tests that are running, in launch order.
+    std::vector<RunningTestView> snapshot() const;
+
+    // Async-signal-safe readers. They never wait: a slot that is being written at that moment
+    // reads as free.
+    bool is_current(const RunningTestTicket& ticket) const noexcept;
+    // The name of the ticket's test into `out`; its length, or 0 when the ticket is stale.
+    std::size_t copy_name(const RunningTestTicket& ticket, std::span<char> out) const noexcept;
+    const CaptureBuffer* capture_of(const RunningTestTicket& ticket) const noexcept;
+    // Calls visit(name) for every running test, in launch order.
+    template <typename Visit>
+    void visit_names(Visit&& visit) const noexcept;
+
+  private:
+    struct Slot {
+        // Odd while the coordinator writes the slot; changes on every claim and release.
+        std::atomic<std::uint64_t> generation{0};
+        std::atomic<bool> ended{false};
+        // Atomic so that a lock-free reader never reads a torn value; the seqlock tells
+        // whether the values belong together.
+        std::atomic<bool> occupied{false};
+        std::atomic<std::size_t> sequence{0};
+        std::atomic<std::int64_t> started_ns{0};
+        std::atomic<std::size_t> name_length{0};
+        char name[NAME_CAPACITY];
+        std::atomic<const CaptureBuffer*> capture{nullptr};
+        // Keeps the buffer alive for readers that copy it out under the lock.
+        std::shared_ptr<CaptureBuffer> capture_owner;
+    };
+
+    struct Stable {
+        bool running = false;
+        std::size_t sequence = 0;
+        std::uint64_t generation = 0;
+    };
+    Stable read_stable(const Slot& slot) const noexcept;
+    void release_slot(Slot& slot);
+
+    mutable std::mutex mutex_;
+    std::unique_ptr<Slot[]> slots_;
+    std::size_t capacity_;
+};
+
+// The table that the process's crash and exit reports read; null before any run. Published by
+// the coordinator before it launches tests; a table handed over stays alive for the process.
+void publish_running_tests(std::shared_ptr<RunningTests> table);
+RunningTests* published_running_tests() noexcept;
+
+// The test that the current thread works for: set on a test's thread, inherited by the threads
+// that it starts through spawn_thread.
+void set_current_test(const RunningTestTicket& ticket) noexcept;
+RunningTestTicket current_test() noexcept;
+
+// The monotonic clock in nanoseconds, as the table keeps start times.
+std::int64_t monotonic_now_ns() noexcept;
+
+template <typename Visit>
+void RunningTests::visit_names(Visit&& visit) const noexcept {
+    // Repeated selection of the smallest sequence above the last one: no allocation, and the
+    // table is small.
+    bool have_last = false;
+    std::size_t last = 0;
+    for (;;) {
+        const Slot* next = nullptr;
+        Stable next_state;
+        for (std::size_t i = 0; i < capacity_; ++i) {
+            const Stable state = read_stable(slots_[i]);
+            if (!state.running || (have_last && state.sequence <= last)) {
+                continue;
+            }
+            if (next == nullptr || state.sequence < next_state.sequence) {
+                next = &slots_[i];
+                next_state = state;
+            }
+        }
+        if (next == nullptr) {
+            return;
+        }
+        char name[NAME_CAPACITY];
+        const std::size_t length =
+            copy_name(RunningTestTicket{this, static_cast<std::size_t>(next - slots_.get()),
+                                        next_state.generation},
+                      name);
+        if (length > 0) {
+            visit(std::string_view(name, length));
+        }
+        have_last = true;
+        last = next_state.sequence;
+    }
+}
+
+}  // namespace platform

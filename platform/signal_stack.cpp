@@ -1,0 +1,52 @@
+#include "platform/signal_stack.hpp"
+
+#include <signal.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace platform {
+namespace {
+
+// Room for the report's own frames and name buffers, whatever the system's minimum is.
+constexpr std::size_t MIN_SIGNAL_STACK_SIZE = 64 * 1024;
+
+std::size_t signal_stack_size() {
+    const long system = ::sysconf(_SC_SIGSTKSZ);
+    return std::max(MIN_SIGNAL_STACK_SIZE, system > 0 ? static_cast<std::size_t>(system) : 0);
+}
+
+}  // namespace
+
+AlternateSignalStack::AlternateSignalStack() {
+    const std::size_t size = signal_stack_size();
+    void* memory =
+        ::mmap(nullptr, size, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (memory == MAP_FAILED) {
+        return;
+    }
+    stack_t stack{};
+    stack.ss_sp = memory;
+    stack.ss_size = size;
+    if (::sigaltstack(&stack, &previous_) != 0) {
+        ::munmap(memory, size);
+        return;
+    }
+    memory_ = memory;
+    size_ = size;
+}
+
+AlternateSignalStack::~AlternateSignalStack() {
+    if (memory_ == nullptr) {
+        return;
+    }
+    if ((previous_.ss_flags & SS_DISABLE) != 0) {
+        previous_ = stack_t{};
+        previous_.ss_flags = SS_DISABLE;
+    }
+    ::sigaltstack(&previous_, nullptr);
+    ::munmap(memory_, size_);
+}
+
+}  // namespace platform
