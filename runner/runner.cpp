@@ -46,16 +46,22 @@ std::optional<LogFile> open_log_file(const RunOptions& options) {
     return std::move(*created);
 }
 
+// A setting that only a run reads; a bad value is a fatal error.
+template <typename Read>
+auto read_run_setting(Read&& read) {
+    try {
+        return read();
+    } catch (const FatalSetting& fatal) {
+        platform::fatal_panic(fatal.message, fatal.location);
+    }
+}
+
 std::size_t thread_count_for(const RunOptions& options, const platform::Environment& env) {
     if (options.test_threads) {
         return *options.test_threads;
     }
-    std::optional<std::size_t> from_environment;
-    try {
-        from_environment = thread_count_from_environment(env);
-    } catch (const FatalSetting& fatal) {
-        platform::fatal_panic(fatal.message, fatal.location);
-    }
+    const std::optional<std::size_t> from_environment =
+        read_run_setting([&env] { return thread_count_from_environment(env); });
     return from_environment ? *from_environment : platform::logical_processor_count();
 }
 
@@ -93,6 +99,7 @@ int run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
         const platform::Environment& env) {
     RunSetup setup;
     setup.thread_count = thread_count_for(options, env);
+    setup.test_timeout = read_run_setting([&env] { return test_timeout_from_environment(env); });
     FdWriter out(STDOUT_FILENO);
     const auto terminal = terminal_for(options, out, env);
     const ReportOutput output{out, terminal.get(),

@@ -13,6 +13,22 @@ namespace {
     throw FatalSetting{std::move(message), location};
 }
 
+// A variable that holds a positive decimal integer no larger than `maximum`; absent when unset.
+std::optional<std::uint64_t> positive_integer_variable(const platform::Environment& env,
+                                                       std::string_view name,
+                                                       std::uint64_t maximum) {
+    const auto value = env.get(name);
+    if (!value) {
+        return std::nullopt;
+    }
+    const auto number = platform::parse_decimal(*value, maximum);
+    if (!number || *number == 0) {
+        fatal("invalid value `" + *value + "` for " + std::string(name) +
+              ": it should be a positive integer");
+    }
+    return *number;
+}
+
 // Thresholds are compared with test durations in nanoseconds, so a larger value could not be
 // held; such a threshold is never reached anyway.
 constexpr std::uint64_t MAX_THRESHOLD_MS =
@@ -80,16 +96,21 @@ TimeOptions time_options_from_environment(const platform::Environment& env, bool
 }
 
 std::optional<std::size_t> thread_count_from_environment(const platform::Environment& env) {
-    const auto value = env.get(TEST_THREADS_VARIABLE);
-    if (!value) {
+    return positive_integer_variable(env, TEST_THREADS_VARIABLE,
+                                     std::numeric_limits<std::size_t>::max());
+}
+
+std::optional<std::chrono::seconds> test_timeout_from_environment(
+    const platform::Environment& env) {
+    const auto seconds = positive_integer_variable(env, TEST_TIMEOUT_VARIABLE,
+                                                   std::numeric_limits<std::uint64_t>::max());
+    if (!seconds) {
         return std::nullopt;
     }
-    const auto count = platform::parse_decimal(*value, std::numeric_limits<std::size_t>::max());
-    if (!count || *count == 0) {
-        fatal("invalid value `" + *value +
-              "` for RUNNER_TEST_THREADS: it should be a positive integer");
-    }
-    return static_cast<std::size_t>(*count);
+    // Start times are kept in nanoseconds; a longer limit is never reached anyway.
+    constexpr std::uint64_t MAX_TIMEOUT_S =
+        static_cast<std::uint64_t>(std::numeric_limits<std::int64_t>::max() / 1'000'000'000);
+    return std::chrono::seconds(static_cast<std::int64_t>(std::min(*seconds, MAX_TIMEOUT_S)));
 }
 
 }  // namespace runner

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,7 @@ inline constexpr std::string_view TIME_UNIT_VARIABLE = "RUNNER_TEST_TIME_UNIT";
 inline constexpr std::string_view TIME_INTEGRATION_VARIABLE = "RUNNER_TEST_TIME_INTEGRATION";
 inline constexpr std::string_view TIME_DOCTEST_VARIABLE = "RUNNER_TEST_TIME_DOCTEST";
 inline constexpr std::string_view UNSTABLE_VARIABLE = "RUNNER_UNSTABLE";
+inline constexpr std::string_view TEST_TIMEOUT_VARIABLE = "RUNNER_TEST_TIMEOUT";
 
 // True when the variable is present with any value other than exactly "0".
 bool switch_variable_on(const platform::Environment& env, std::string_view name);
@@ -32,5 +34,8 @@ TimeOptions time_options_from_environment(const platform::Environment& env, bool
 
 // RUNNER_TEST_THREADS, read only when a run needs the default thread count; throws FatalSetting.
 std::optional<std::size_t> thread_count_from_environment(const platform::Environment& env);
+
+// RUNNER_TEST_TIMEOUT, the watchdog's limit, read only for a run; throws FatalSetting.
+std::optional<std::chrono::seconds> test_timeout_from_environment(const platform::Environment& env);
 
 }  // namespace runner

@@ -19,6 +19,8 @@ struct CallEnd {
     static CallEnd with_value_of_type(std::string type_name) {
         return {true, std::nullopt, std::move(type_name)};
     }
+    // A failure that nothing could be told of; takes no memory.
+    static CallEnd unreported() noexcept { return {true, std::nullopt, {}}; }
 };
 
 }  // namespace runner

@@ -2,7 +2,7 @@
 
 #include <chrono>
 #include <condition_variable>
-#include <deque>
+#include <list>
 #include <mutex>
 #include <optional>
 
@@ -14,12 +14,24 @@ namespace runner {
 // abandoned tests can still hand in their records after the coordinator stopped reading.
 class FinishedChannel {
   public:
-    void send(FinishedTest test) {
+    // Room for one record, made before a test starts, so that handing the record in takes no
+    // memory: a test that ran out of it still reaches the coordinator.
+    using Envelope = std::list<FinishedTest>;
+    static Envelope envelope() { return Envelope(1); }
+
+    // Moves the envelope's record into the queue without allocating.
+    void send(Envelope envelope) {
         {
             std::lock_guard lock(mutex_);
-            queue_.push_back(std::move(test));
+            queue_.splice(queue_.end(), envelope);
         }
         ready_.notify_one();
+    }
+
+    void send(FinishedTest test) {
+        Envelope one = envelope();
+        one.front() = std::move(test);
+        send(std::move(one));
     }
 
     FinishedTest receive() {
@@ -46,7 +58,7 @@ class FinishedChannel {
 
     std::mutex mutex_;
     std::condition_variable ready_;
-    std::deque<FinishedTest> queue_;
+    Envelope queue_;
 };
 
 }  // namespace runner

@@ -30,6 +30,17 @@ std::string current_exception_type_name() {
     return status == 0 && demangled ? std::string(demangled.get()) : std::string(type->name());
 }
 
+// what() of the exception being handled, or a word for one that has none.
+std::string current_exception_text() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an exception of type `" + current_exception_type_name() + "`";
+    }
+}
+
 // Restores the thread's previous capture buffer however the test ends.
 class CaptureScope {
   public:
@@ -61,11 +72,11 @@ void report_foreign_exception(std::string_view type_name, std::string_view text)
     platform::write_thread_stderr(report);
 }
 
-// Calls `function`, catching whatever leaves it.
-template <typename Function>
-CallEnd call_catching(Function&& function) {
+// How the exception being handled ended the test. A panic has reported itself already; any
+// other exception is reported here.
+CallEnd end_by_current_exception() {
     try {
-        return function();
+        throw;
     } catch (const platform::Panic& panic) {
         return CallEnd::with_text(panic.message());
     } catch (const std::exception& error) {
@@ -76,6 +87,39 @@ CallEnd call_catching(Function&& function) {
         report_foreign_exception(type_name, {});
         return CallEnd::with_value_of_type(type_name);
     }
+}
+
+// Calls `function`, catching whatever leaves it.
+template <typename Function>
+CallEnd call_catching(Function&& function) {
+    try {
+        return function();
+    } catch (...) {
+        try {
+            return end_by_current_exception();
+        } catch (...) {
+            // Taking the exception apart failed in turn, most often because memory ran out:
+            // the test has failed all the same.
+            return CallEnd::unreported();
+        }
+    }
+}
+
+// The record of a test whose usual record could not be made, most often because memory ran
+// out: a failure, with the output captured so far moved rather than copied.
+FinishedTest failure_record(std::size_t sequence, const TestDescriptor& test,
+                            platform::CaptureBuffer& buffer) {
+    FinishedTest record;
+    record.sequence = sequence;
+    record.descriptor = test;
+    record.captured_output = buffer.take();
+    try {
+        record.outcome = outcome::FailedWithMessage{"the runner could not settle the outcome: " +
+                                                    current_exception_text()};
+    } catch (...) {
+        record.outcome = outcome::Failed{};
+    }
+    return record;
 }
 
 // Calls `function` under the capture settings; the duration is measured when timed.
@@ -113,14 +157,18 @@ CallEnd call_test_function(const TestDescriptor& test) {
 }
 
 FinishedTest run_test(std::size_t sequence, const TestDescriptor& test,
-                      const ExecutionSettings& settings) {
-    auto buffer = std::make_shared<platform::CaptureBuffer>();
-    std::optional<Duration> duration;
-    const CallEnd end =
-        call_captured([&test] { return call_test_function(test); }, settings, buffer, duration);
-    TestOutcome outcome = settle_outcome(test, end, duration, settings.time_options);
-    return FinishedTest{sequence, test, std::move(outcome), duration,
-                        settings.capture ? buffer->contents() : std::string()};
+                      const ExecutionSettings& settings,
+                      const std::shared_ptr<platform::CaptureBuffer>& buffer) {
+    try {
+        std::optional<Duration> duration;
+        const CallEnd end =
+            call_captured([&test] { return call_test_function(test); }, settings, buffer, duration);
+        TestOutcome outcome = settle_outcome(test, end, duration, settings.time_options);
+        return FinishedTest{sequence, test, std::move(outcome), duration,
+                            settings.capture ? buffer->take() : std::string()};
+    } catch (...) {
+        return failure_record(sequence, test, *buffer);
+    }
 }
 
 FinishedTest run_benchmark(std::size_t sequence, const TestDescriptor& bench,

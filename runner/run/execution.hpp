@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <optional>
 
+#include "platform/capture.hpp"
 #include "runner/options/run_options.hpp"
 #include "runner/report/finished_test.hpp"
 #include "runner/run/call_end.hpp"
@@ -20,9 +22,12 @@ struct ExecutionSettings {
 // tells how it ended. A returned failure counts as a panic with its text.
 CallEnd call_test_function(const TestDescriptor& test);
 
-// Runs one test on the current thread: capture, timing, the call, the settled outcome.
+// Runs one test on the current thread: capture into `buffer`, timing, the call, the settled
+// outcome. Whatever the test or the settling throws, a record comes back; when the usual one
+// cannot be made (memory ran out, most often), a failure with the output captured so far.
 FinishedTest run_test(std::size_t sequence, const TestDescriptor& test,
-                      const ExecutionSettings& settings);
+                      const ExecutionSettings& settings,
+                      const std::shared_ptr<platform::CaptureBuffer>& buffer);
 
 // Measures one benchmark on the current thread; the outcome is bench when it called `iter`.
 FinishedTest run_benchmark(std::size_t sequence, const TestDescriptor& bench,

@@ -16,10 +16,14 @@ bool stops_fail_fast(const LoopSettings& settings, const TestOutcome& outcome) {
     return settings.fail_fast && is_failure(outcome);
 }
 
-// Joins the test's thread, if it had one, and settles a panic that came after the record.
-void join_test(std::optional<platform::Thread>& thread, FinishedTest& finished) {
-    if (thread) {
-        finished.outcome = apply_thread_end(std::move(finished.outcome), thread->join());
+// Joins the test's thread, if it had one, and settles a panic that came after the record; the
+// test no longer counts as running.
+void join_test(const LoopSettings& settings, LaunchedTest& launched, FinishedTest& finished) {
+    if (launched.thread) {
+        finished.outcome = apply_thread_end(std::move(finished.outcome), launched.thread->join());
+    }
+    if (settings.launch.running) {
+        settings.launch.running->release(launched.slot);
     }
 }
 
@@ -36,9 +40,9 @@ std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>&
                                                 const std::shared_ptr<FinishedChannel>& channel) {
     for (const SelectedTest& test : tests) {
         RETURN_IF_ERROR(report.test_started(test.descriptor));
-        std::optional<platform::Thread> thread = launch_test(test, settings.launch, channel);
+        LaunchedTest launched = launch_test(test, settings.launch, channel);
         FinishedTest finished = channel->receive();
-        join_test(thread, finished);
+        join_test(settings, launched, finished);
         const bool stop = stops_fail_fast(settings, finished.outcome);
         RETURN_IF_ERROR(report.test_finished(std::move(finished)));
         if (stop) {
@@ -54,7 +58,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
                                                   const std::shared_ptr<FinishedChannel>& channel) {
     // Launched tests whose record has not been received; the handle is absent for tests that
     // got no thread of their own.
-    std::map<std::size_t, std::optional<platform::Thread>> running;
+    std::map<std::size_t, LaunchedTest> running;
     std::deque<SlowWatch> slow_queue;
     std::size_t pending = 0;
     auto next = tests.begin();
@@ -88,7 +92,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
 
         auto node = running.extract(received->sequence);
         if (!node.empty()) {
-            join_test(node.mapped(), *received);
+            join_test(settings, node.mapped(), *received);
         }
         const bool stop = stops_fail_fast(settings, received->outcome);
         RETURN_IF_ERROR(report.test_finished(std::move(*received)));

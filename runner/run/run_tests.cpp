@@ -8,6 +8,7 @@
 
 #include "platform/panic.hpp"
 #include "platform/propagate.hpp"
+#include "platform/running_tests.hpp"
 #include "platform/stdio_capture.hpp"
 #include "runner/run/channel.hpp"
 #include "runner/run/execution.hpp"
@@ -15,6 +16,7 @@
 #include "runner/run/run_report.hpp"
 #include "runner/run/selection.hpp"
 #include "runner/run/shuffle.hpp"
+#include "runner/run/watchdog.hpp"
 
 namespace runner {
 namespace {
@@ -30,6 +32,12 @@ std::vector<SelectedTest> tests_to_run(const Selection& selection, bool run_benc
               [](const SelectedTest& a, const SelectedTest& b) { return a.sequence < b.sequence; });
     return merged;
 }
+
+// Abandoned tests no longer count as running once the run is over.
+struct ReleaseAtEnd {
+    platform::RunningTests& running;
+    ~ReleaseAtEnd() { running.release_all(); }
+};
 
 IoResult run_benchmarks(const std::vector<SelectedTest>& benchmarks,
                         const ExecutionSettings& execution, RunReport& report) {
@@ -90,6 +98,18 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     if (loop.launch.execution.capture) {
         stdio_capture.emplace();
     }
+
+    // Read by the crash, exit and time-limit reports; empty again however the run ends.
+    const auto running =
+        std::make_shared<platform::RunningTests>(std::min(setup.thread_count, tests.size()));
+    platform::publish_running_tests(running);
+    const ReleaseAtEnd release_at_end{*running};
+    loop.launch.running = running;
+    std::optional<Watchdog> watchdog;
+    if (setup.test_timeout) {
+        watchdog.emplace(running, *setup.test_timeout);
+    }
+
     RunReport report(outputs, state);
     const auto channel = std::make_shared<FinishedChannel>();
     auto ended = setup.thread_count <= 1

@@ -18,6 +18,8 @@ struct RunSetup {
     std::size_t thread_count = 1;
     SpawnFn spawn = &platform::spawn_thread;
     std::chrono::steady_clock::duration slow_after = std::chrono::seconds(60);
+    // RUNNER_TEST_TIMEOUT: a test running this long ends the process.
+    std::optional<std::chrono::seconds> test_timeout;
 };
 
 // Selects, announces, runs and reports the tests to the run's outputs, and tells the verdict.
