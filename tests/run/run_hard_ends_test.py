@@ -1,0 +1,199 @@
+"""Hard ends of a run: fatal signals, exits from inside a test, the time-limit watchdog and a
+test that runs out of memory, on the built crash fixture.
+
+Sanitized builds keep their own handlers for fatal signals unless told otherwise: every run
+here sets the sanitizer options that leave SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT to the
+runner, so these tests also run under the asan and tsan presets. Sanitized programs cannot run
+under an address-space limit; the memory-limit test runs on the default build only."""
+
+import os
+import resource
+import signal
+import subprocess
+import time
+import unittest
+
+import e2e
+
+FIXTURE = "runner_crash_fixture"
+SANITIZER = os.environ.get("PROJECT_SANITIZER", "")
+SIGNALS_TO_THE_RUNNER = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:handle_abort=0"
+
+
+def sanitizer_options():
+    """Leaves the fatal signals to the runner; a forked child that exits is not leak-checked."""
+    options = {}
+    for name, extra in (("ASAN_OPTIONS", SIGNALS_TO_THE_RUNNER + ":detect_leaks=0"),
+                        ("TSAN_OPTIONS", SIGNALS_TO_THE_RUNNER)):
+        inherited = os.environ.get(name)
+        options[name] = f"{inherited}:{extra}" if inherited else extra
+    return options
+
+
+def run(*args, env=None, timeout=60):
+    return e2e.run(FIXTURE, list(args), env={**sanitizer_options(), **(env or {})},
+                   timeout=timeout)
+
+
+def running(count):
+    return f"\nrunning {count} test{'s' if count != 1 else ''}\n".encode()
+
+
+def still_running(*names):
+    return b"note: tests still running: " + ", ".join(names).encode() + b"\n"
+
+
+# Two test threads, so that the report is the parallel one whatever the machine's processors.
+PARALLEL = ["--test-threads", "4"]
+
+
+class FatalSignals(unittest.TestCase):
+    def test_each_signal_shows_the_output_then_names_the_test_and_keeps_its_status(self):
+        cases = [
+            ("aborts", signal.SIGABRT),
+            ("divides_by_zero", signal.SIGFPE),
+            ("executes_an_illegal_instruction", signal.SIGILL),
+            ("reads_past_a_mapped_file", signal.SIGBUS),
+            ("segfaults", signal.SIGSEGV),
+            ("overflows_its_stack", signal.SIGSEGV),
+        ]
+        for name, number in cases:
+            with self.subTest(name):
+                done = run(*PARALLEL, "--exact", name)
+                self.assertEqual(done.status, -number)
+                self.assertEqual(done.stdout, running(1) + f"{name} wrote this\n".encode())
+                self.assertEqual(done.stderr,
+                                 f"error: test `{name}` received {number.name}\n".encode()
+                                 + still_running(name))
+
+    def test_a_thread_that_a_test_started_is_named_after_the_test(self):
+        done = run(*PARALLEL, "--exact", "segfaults_in_a_helper_thread")
+        self.assertEqual(done.status, -signal.SIGSEGV)
+        self.assertEqual(done.stdout, running(1) + b"segfaults_in_a_helper_thread wrote this\n"
+                         b"the helper wrote this\n")
+        self.assertEqual(done.stderr,
+                         b"error: test `segfaults_in_a_helper_thread` received SIGSEGV\n"
+                         + still_running("segfaults_in_a_helper_thread"))
+
+    def test_a_thread_started_past_the_platform_goes_by_its_own_name(self):
+        done = run(*PARALLEL, "--exact", "segfaults_in_a_thread_of_its_own")
+        self.assertEqual(done.status, -signal.SIGSEGV)
+        self.assertEqual(done.stdout, running(1))
+        self.assertEqual(done.stderr, b"error: test `<unnamed>` received SIGSEGV\n"
+                         + still_running("segfaults_in_a_thread_of_its_own"))
+
+    def test_the_tests_still_running_are_listed_in_launch_order(self):
+        done = run(*PARALLEL, "--exact", "sleeps_for_a_minute_too", "segfaults",
+                   "sleeps_for_a_minute")
+        self.assertEqual(done.status, -signal.SIGSEGV)
+        # Only the faulting test's output is shown.
+        self.assertEqual(done.stdout, running(3) + b"segfaults wrote this\n")
+        self.assertEqual(done.stderr, b"error: test `segfaults` received SIGSEGV\n"
+                         + still_running("segfaults", "sleeps_for_a_minute",
+                                         "sleeps_for_a_minute_too"))
+
+    def test_without_capture_the_output_is_not_shown_twice(self):
+        done = run("--test-threads", "1", "--nocapture", "--exact", "segfaults")
+        self.assertEqual(done.status, -signal.SIGSEGV)
+        self.assertEqual(done.stdout, running(1) + b"test segfaults ... segfaults wrote this\n")
+        self.assertEqual(done.stderr,
+                         b"error: test `segfaults` received SIGSEGV\n" + still_running("segfaults"))
+
+    def test_a_panic_that_cannot_unwind_keeps_its_own_report(self):
+        done = run(*PARALLEL, "--exact", "panics_without_unwinding")
+        self.assertEqual(done.status, -signal.SIGABRT)
+        # The captured output holds the panic's own report as well.
+        self.assertTrue(done.stdout.startswith(running(1) + b"panics_without_unwinding wrote this\n"))
+        self.assertIn(b"panic in a function that cannot unwind\n", done.stderr)
+        self.assertNotIn(b"received", done.stderr)
+
+
+class PrematureExit(unittest.TestCase):
+    def test_exit_inside_a_test_ends_with_101_and_names_it(self):
+        done = run(*PARALLEL, "--exact", "exits_with_3")
+        self.assertEqual(done.status, 101)
+        self.assertEqual(done.stdout, running(1))
+        self.assertEqual(done.stderr, b"error: the process exited with status 3 while tests "
+                         b"were running: exits_with_3\n")
+
+    def test_exit_0_is_no_success_and_every_running_test_is_named(self):
+        done = run(*PARALLEL, "--exact", "exits_with_0", "sleeps_for_a_minute")
+        self.assertEqual(done.status, 101)
+        self.assertEqual(done.stdout, running(2))
+        self.assertEqual(done.stderr, b"error: the process exited with status 0 while tests "
+                         b"were running: exits_with_0, sleeps_for_a_minute\n")
+
+    def test_quick_exit_is_reported_without_its_status(self):
+        done = run(*PARALLEL, "--exact", "quick_exits_with_4")
+        self.assertEqual(done.status, 101)
+        self.assertEqual(done.stderr,
+                         b"error: the process exited while tests were running: quick_exits_with_4\n")
+
+    def test_a_forked_child_exits_as_it_asked(self):
+        done = run(*PARALLEL, "--exact", "forks_a_child_that_exits")
+        self.assertEqual((done.status, done.stderr), (0, b""))
+        self.assertIn(b"test forks_a_child_that_exits ... ok\n", done.stdout)
+
+
+class Watchdog(unittest.TestCase):
+    def test_a_test_past_its_time_ends_the_run_with_its_output(self):
+        started = time.monotonic()
+        done = run(*PARALLEL, "--exact", "sleeps_for_a_minute", env={"RUNNER_TEST_TIMEOUT": "1"})
+        self.assertLess(time.monotonic() - started, 20)
+        self.assertEqual(done.status, 101)
+        self.assertEqual(done.stdout, running(1) + b"sleeps_for_a_minute wrote this\n")
+        self.assertEqual(done.stderr, b"error: test `sleeps_for_a_minute` ran longer than 1 s\n")
+
+    def test_every_test_past_its_time_is_named(self):
+        done = run(*PARALLEL, "--exact", "sleeps_for_a_minute", "sleeps_for_a_minute_too",
+                   env={"RUNNER_TEST_TIMEOUT": "1"})
+        self.assertEqual(done.status, 101)
+        self.assertEqual(done.stderr, b"error: test `sleeps_for_a_minute` ran longer than 1 s\n"
+                         b"error: test `sleeps_for_a_minute_too` ran longer than 1 s\n")
+
+    def test_tests_within_the_limit_run_as_usual(self):
+        done = run(*PARALLEL, "--exact", "forks_a_child_that_exits",
+                   env={"RUNNER_TEST_TIMEOUT": "30"})
+        self.assertEqual((done.status, done.stderr), (0, b""))
+
+    def test_an_invalid_limit_is_fatal_for_a_run_only(self):
+        for value in ("0", "abc", "-1", "1.5", "", "99999999999999999999999"):
+            with self.subTest(value=value):
+                done = run("--exact", "forks_a_child_that_exits",
+                           env={"RUNNER_TEST_TIMEOUT": value})
+                self.assertEqual(done.status, 101)
+                self.assertEqual(done.stdout, b"")
+                self.assertRegex(e2e.normalize(done.stderr),
+                                 rb"^\nthread 'main' \(\{id\}\) panicked at [^\n]+:\n"
+                                 rb"invalid value `" + value.encode() + rb"` for "
+                                 rb"RUNNER_TEST_TIMEOUT: it should be a positive integer\n")
+                listed = run("--list", env={"RUNNER_TEST_TIMEOUT": value})
+                self.assertEqual((listed.status, listed.stderr), (0, b""))
+
+
+@unittest.skipIf(SANITIZER, "sanitized programs cannot run under an address-space limit")
+class MemoryLimit(unittest.TestCase):
+    def test_a_test_that_runs_out_of_memory_still_ends_the_run_with_101(self):
+        def limit_memory():
+            limit = 300_000 * 1024
+            resource.setrlimit(resource.RLIMIT_AS, (limit, limit))
+
+        path = os.path.join(e2e.BIN_DIR, FIXTURE)
+        started = time.monotonic()
+        done = subprocess.run([path, *PARALLEL, "--exact", "writes_200_mib_then_panics"],
+                              env=e2e.clean_environment(), stdin=subprocess.DEVNULL,
+                              stdout=subprocess.PIPE, stderr=subprocess.PIPE,
+                              preexec_fn=limit_memory, timeout=60)
+        self.assertLess(time.monotonic() - started, 20)
+        self.assertEqual(done.returncode, 101)
+        self.assertTrue(done.stdout.startswith(running(1)))
+        # The report gets as far as memory allows: at least the test's result, and when the
+        # failure section cannot be made, the main thread's report of what ran out.
+        self.assertIn(b"test writes_200_mib_then_panics ... FAILED\n", done.stdout)
+        if done.stderr:
+            self.assertRegex(e2e.normalize(done.stderr),
+                             rb"^\nthread 'main' \(\{id\}\) panicked at [^\n]+:\nstd::bad_alloc\n")
+
+
+if __name__ == "__main__":
+    unittest.main()
