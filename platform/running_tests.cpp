@@ -29,38 +29,36 @@ RunningTestTicket RunningTests::claim(std::string_view name, std::size_t sequenc
     const std::lock_guard lock(mutex_);
     for (std::size_t i = 0; i < capacity_; ++i) {
         Slot& slot = slots_[i];
-        if (slot.occupied.load(std::memory_order_relaxed)) {
+        if (slot.occupied.load()) {
             continue;
         }
-        const std::uint64_t writing = slot.generation.load(std::memory_order_relaxed) + 1;
-        slot.generation.store(writing, std::memory_order_relaxed);
-        std::atomic_thread_fence(std::memory_order_release);
+        const std::uint64_t writing = slot.generation.load() + 1;
+        slot.generation.store(writing);
         std::size_t length = std::min(name.size(), NAME_CAPACITY);
         std::memcpy(slot.name, name.data(), length);
         if (name.size() > NAME_CAPACITY) {
             std::memcpy(slot.name + NAME_CAPACITY - CUT_MARK.size(), CUT_MARK.data(),
                         CUT_MARK.size());
         }
-        slot.name_length.store(length, std::memory_order_relaxed);
-        slot.sequence.store(sequence, std::memory_order_relaxed);
-        slot.started_ns.store(started_ns, std::memory_order_relaxed);
-        slot.capture.store(capture.get(), std::memory_order_relaxed);
+        slot.name_length.store(length);
+        slot.sequence.store(sequence);
+        slot.started_ns.store(started_ns);
+        slot.capture.store(capture.get());
         slot.capture_owner = std::move(capture);
-        slot.ended.store(false, std::memory_order_relaxed);
-        slot.occupied.store(true, std::memory_order_relaxed);
-        slot.generation.store(writing + 1, std::memory_order_release);
+        slot.ended.store(false);
+        slot.occupied.store(true);
+        slot.generation.store(writing + 1);
         return RunningTestTicket{this, i, writing + 1};
     }
     return {};
 }
 
 void RunningTests::release_slot(Slot& slot) {
-    const std::uint64_t writing = slot.generation.load(std::memory_order_relaxed) + 1;
-    slot.generation.store(writing, std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_release);
-    slot.occupied.store(false, std::memory_order_relaxed);
-    slot.capture.store(nullptr, std::memory_order_relaxed);
-    slot.generation.store(writing + 1, std::memory_order_release);
+    const std::uint64_t writing = slot.generation.load() + 1;
+    slot.generation.store(writing);
+    slot.occupied.store(false);
+    slot.capture.store(nullptr);
+    slot.generation.store(writing + 1);
     // Dropped after the slot reads as free, so that no lock-free reader can still reach it.
     slot.capture_owner.reset();
 }
@@ -71,7 +69,7 @@ void RunningTests::release(const RunningTestTicket& ticket) {
         return;
     }
     Slot& slot = slots_[ticket.slot];
-    if (slot.generation.load(std::memory_order_relaxed) == ticket.generation) {
+    if (slot.generation.load() == ticket.generation) {
         release_slot(slot);
     }
 }
@@ -79,7 +77,7 @@ void RunningTests::release(const RunningTestTicket& ticket) {
 void RunningTests::release_all() {
     const std::lock_guard lock(mutex_);
     for (std::size_t i = 0; i < capacity_; ++i) {
-        if (slots_[i].occupied.load(std::memory_order_relaxed)) {
+        if (slots_[i].occupied.load()) {
             release_slot(slots_[i]);
         }
     }
@@ -87,22 +85,20 @@ void RunningTests::release_all() {
 
 void RunningTests::mark_ended(const RunningTestTicket& ticket) noexcept {
     if (is_current(ticket)) {
-        slots_[ticket.slot].ended.store(true, std::memory_order_release);
+        slots_[ticket.slot].ended.store(true);
     }
 }
 
 RunningTests::Stable RunningTests::read_stable(const Slot& slot) const noexcept {
-    const std::uint64_t before = slot.generation.load(std::memory_order_acquire);
+    const std::uint64_t before = slot.generation.load();
     if (before % 2 != 0) {
         return {};
     }
     Stable state;
-    state.running = slot.occupied.load(std::memory_order_relaxed) &&
-                    !slot.ended.load(std::memory_order_relaxed);
-    state.sequence = slot.sequence.load(std::memory_order_relaxed);
+    state.running = slot.occupied.load() && !slot.ended.load();
+    state.sequence = slot.sequence.load();
     state.generation = before;
-    std::atomic_thread_fence(std::memory_order_acquire);
-    if (slot.generation.load(std::memory_order_relaxed) != before) {
+    if (slot.generation.load() != before) {
         return {};
     }
     return state;
@@ -113,14 +109,13 @@ std::vector<RunningTestView> RunningTests::snapshot() const {
     const std::lock_guard lock(mutex_);
     for (std::size_t i = 0; i < capacity_; ++i) {
         const Slot& slot = slots_[i];
-        if (!slot.occupied.load(std::memory_order_relaxed) ||
-            slot.ended.load(std::memory_order_acquire)) {
+        if (!slot.occupied.load() || slot.ended.load()) {
             continue;
         }
         running.push_back(RunningTestView{
-            .sequence = slot.sequence.load(std::memory_order_relaxed),
-            .name = std::string(slot.name, slot.name_length.load(std::memory_order_relaxed)),
-            .started_ns = slot.started_ns.load(std::memory_order_relaxed),
+            .sequence = slot.sequence.load(),
+            .name = std::string(slot.name, slot.name_length.load()),
+            .started_ns = slot.started_ns.load(),
             .capture = slot.capture_owner,
         });
     }
@@ -143,14 +138,12 @@ std::size_t RunningTests::copy_name(const RunningTestTicket& ticket,
         return 0;
     }
     const Slot& slot = slots_[ticket.slot];
-    if (slot.generation.load(std::memory_order_acquire) != ticket.generation) {
+    if (slot.generation.load() != ticket.generation) {
         return 0;
     }
-    const std::size_t length =
-        std::min(slot.name_length.load(std::memory_order_relaxed), out.size());
+    const std::size_t length = std::min(slot.name_length.load(), out.size());
     std::memcpy(out.data(), slot.name, length);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return slot.generation.load(std::memory_order_relaxed) == ticket.generation ? length : 0;
+    return slot.generation.load() == ticket.generation ? length : 0;
 }
 
 const CaptureBuffer* RunningTests::capture_of(const RunningTestTicket& ticket) const noexcept {
@@ -158,12 +151,11 @@ const CaptureBuffer* RunningTests::capture_of(const RunningTestTicket& ticket) c
         return nullptr;
     }
     const Slot& slot = slots_[ticket.slot];
-    if (slot.generation.load(std::memory_order_acquire) != ticket.generation) {
+    if (slot.generation.load() != ticket.generation) {
         return nullptr;
     }
-    const CaptureBuffer* capture = slot.capture.load(std::memory_order_relaxed);
-    std::atomic_thread_fence(std::memory_order_acquire);
-    return slot.generation.load(std::memory_order_relaxed) == ticket.generation ? capture : nullptr;
+    const CaptureBuffer* capture = slot.capture.load();
+    return slot.generation.load() == ticket.generation ? capture : nullptr;
 }
 
 void publish_running_tests(std::shared_ptr<RunningTests> table) {
@@ -172,12 +164,12 @@ void publish_running_tests(std::shared_ptr<RunningTests> table) {
         // Never destroyed: exit handlers may read the table after static destructors ran.
         published_tables = new std::vector<std::shared_ptr<RunningTests>>();
     }
-    published.store(table.get(), std::memory_order_release);
+    published.store(table.get());
     published_tables->push_back(std::move(table));
 }
 
 RunningTests* published_running_tests() noexcept {
-    return published.load(std::memory_order_acquire);
+    return published.load();
 }
 
 void set_current_test(const RunningTestTicket& ticket) noexcept {

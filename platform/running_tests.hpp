@@ -76,8 +76,9 @@ class RunningTests {
         // Odd while the coordinator writes the slot; changes on every claim and release.
         std::atomic<std::uint64_t> generation{0};
         std::atomic<bool> ended{false};
-        // Atomic so that a lock-free reader never reads a torn value; the seqlock tells
-        // whether the values belong together.
+        // Atomic so that a lock-free reader never reads a torn value; the generation read
+        // before and after tells whether the values belong together. Every access is
+        // sequentially consistent, which orders them without fences.
         std::atomic<bool> occupied{false};
         std::atomic<std::size_t> sequence{0};
         std::atomic<std::int64_t> started_ns{0};

@@ -1,4 +1,5 @@
 // Runs one scene of the platform's start-up, chosen by the first argument.
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <iostream>
@@ -66,6 +67,14 @@ void scene() {
         throw_without_unwinding();
     } else if (name == "terminate-directly") {
         std::terminate();
+    } else if (name == "signal-main") {
+        std::raise(SIGSEGV);
+    } else if (name == "signal-named-thread") {
+        auto thread = platform::spawn_thread("a_named_thread", platform::min_stack_size(),
+                                             [] { std::raise(SIGBUS); });
+        thread->join();
+    } else if (name == "exit-3") {
+        std::exit(3);
     } else if (name == "min-stack") {
         std::cout << platform::min_stack_size() << '\n';
         ::setenv("RUNNER_MIN_STACK", "12345", 1);

@@ -108,6 +108,24 @@ class FatalSignals(unittest.TestCase):
         self.assertNotIn(b"received", done.stderr)
 
 
+class OutsideTests(unittest.TestCase):
+    """The platform's start-up alone, with no run and so no test running."""
+
+    def test_a_signal_on_a_thread_of_no_test_names_the_thread(self):
+        for scene, name, number in (("signal-main", "main", signal.SIGSEGV),
+                                    ("signal-named-thread", "a_named_thread", signal.SIGBUS)):
+            with self.subTest(scene):
+                done = e2e.run("startup_fixture", [scene], env=sanitizer_options())
+                self.assertEqual(done.status, -number)
+                self.assertEqual(done.stdout, b"")
+                self.assertEqual(done.stderr,
+                                 f"error: test `{name}` received {number.name}\n".encode())
+
+    def test_an_exit_with_no_test_running_keeps_its_status(self):
+        done = e2e.run("startup_fixture", ["exit-3"], env=sanitizer_options())
+        self.assertEqual((done.status, done.stdout, done.stderr), (3, b"", b""))
+
+
 class PrematureExit(unittest.TestCase):
     def test_exit_inside_a_test_ends_with_101_and_names_it(self):
         done = run(*PARALLEL, "--exact", "exits_with_3")
