@@ -70,6 +70,8 @@ std::string current_thread_panic_report(const PanicInfo& info);
 // start-up has named it; a thread the platform did not name is "<unnamed>".
 void set_current_thread_name(std::string name);
 const std::string& current_thread_name();
+// The same name, read without constructing anything: for signal handlers.
+std::string_view current_thread_name_for_signal_handler() noexcept;
 long current_thread_id();
 
 // Ends the process like an uncaught panic of the current thread: the report on standard error

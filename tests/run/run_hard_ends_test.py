@@ -166,8 +166,11 @@ class Watchdog(unittest.TestCase):
         done = run(*PARALLEL, "--exact", "sleeps_for_a_minute", "sleeps_for_a_minute_too",
                    env={"RUNNER_TEST_TIMEOUT": "1"})
         self.assertEqual(done.status, 101)
-        self.assertEqual(done.stderr, b"error: test `sleeps_for_a_minute` ran longer than 1 s\n"
-                         b"error: test `sleeps_for_a_minute_too` ran longer than 1 s\n")
+        first = b"error: test `sleeps_for_a_minute` ran longer than 1 s\n"
+        second = b"error: test `sleeps_for_a_minute_too` ran longer than 1 s\n"
+        # The second test started a moment later: it is named when it is past its time too by
+        # the time the watchdog wakes for the first.
+        self.assertIn(done.stderr, (first, first + second))
 
     def test_tests_within_the_limit_run_as_usual(self):
         done = run(*PARALLEL, "--exact", "forks_a_child_that_exits",
