@@ -16,8 +16,6 @@ namespace platform {
 namespace {
 
 std::vector<std::string> kept_arguments;
-// The main thread's, for the whole life of the process.
-const AlternateSignalStack* main_signal_stack = nullptr;
 
 }  // namespace
 
@@ -26,7 +24,8 @@ int start(int argc, char** argv, void (*main_routine)()) {
     set_current_thread_name("main");
     install_capturing_streams();
     install_termination_handler();
-    main_signal_stack = new AlternateSignalStack();
+    // The main thread's, until the exit handlers that run after the exit guard.
+    static const AlternateSignalStack main_signal_stack;
     install_fatal_signal_handlers();
     install_exit_guard();
     // A reader that goes away makes writes fail with EPIPE, reported as an output error,
