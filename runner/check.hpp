@@ -1,24 +1,30 @@
 #pragma once
 
 // The checks of a test body. A failed check panics with its message and with the position of
-// the check's first character in the source, which the panic report shows:
+// the check's first character in the source, which the panic report shows.
 //
-//     CHECK(condition)                  "assertion failed: {condition as written}"
-//     CHECK_EQ(left, right)             "assertion `left == right` failed\n  left: {left}\n right:
-//     {right}" CHECK_NE, CHECK_LT, CHECK_LE,     the same with "!=", "<", "<=", ">", ">=" CHECK_GT,
-//     CHECK_GE CHECK_NEAR(left, right, tolerance)
-//                                       "assertion `|left - right| <= tolerance` failed\n"
-//                                       "      left: {left}\n     right: {right}\n tolerance:
-//                                       {tolerance}"
-//     CHECK_THROWS(expression)          "assertion failed: {expression} did not throw"
-//     CHECK_THROWS_AS(expression, Type) "... did not throw {Type}", or
-//                                       "... threw {thrown type}, not {Type}: {what()}"
-//     CHECK_NOTHROW(expression)         "assertion failed: {expression} threw {thrown type}:
-//     {what()}" CHECK_SOME(optional, "message")   yields the value; fails with the message alone
-//     CHECK_SOME(optional)              yields the value; fails with EMPTY_OPTIONAL_MESSAGE
-//     CHECK_CONTEXT(a, b, ...)          until the end of the scope, every panic raised on this
-//                                       thread ends with "\n  with {a as written} = {a}" and so on
+//     CHECK(condition)
+//         "assertion failed: {condition as written}"
+//     CHECK_EQ(left, right), and CHECK_NE, CHECK_LT, CHECK_LE, CHECK_GT, CHECK_GE
+//         "assertion `left == right` failed\n  left: {left}\n right: {right}", with the
+//         operator as written ("!=", "<", "<=", ">", ">=")
+//     CHECK_NEAR(left, right, tolerance)
+//         "assertion `|left - right| <= tolerance` failed\n      left: {left}\n"
+//         "     right: {right}\n tolerance: {tolerance}"
+//     CHECK_THROWS(expression)
+//         "assertion failed: {expression} did not throw"
+//     CHECK_THROWS_AS(expression, Type)
+//         "assertion failed: {expression} did not throw {Type}", or
+//         "assertion failed: {expression} threw {thrown type}, not {Type}: {what()}"
+//     CHECK_NOTHROW(expression)
+//         "assertion failed: {expression} threw {thrown type}: {what()}"
+//     CHECK_SOME(optional, "message"), CHECK_SOME(optional)
+//         yields the value; fails with the message alone, or with EMPTY_OPTIONAL_MESSAGE
+//     CHECK_CONTEXT(a, b, ...)
+//         until the end of the scope, every panic raised on this thread ends with
+//         "\n  with {a as written} = {a}", one line per argument
 //
+// ": {what()}" appears when the thrown object is a std::exception.
 // The comparisons evaluate each operand once, left first, and compare integers of different
 // types by value. Values print through runner::text_form (runner/text_form.hpp). A panic that
 // the throw checks catch counts as a throw of platform::Panic; it writes no report.

@@ -8,7 +8,7 @@ namespace runner {
 // The source texts of a macro's arguments, stringized as one list ("row.input, f(a, b)"), and
 // how many arguments the list holds. The list splits at the commas outside brackets, braces,
 // parentheses and literals; a comma between template arguments splits it too, so such an
-// argument is written in parentheses.
+// argument is written in parentheses. Raw string literals are not told apart.
 class ArgumentTexts {
   public:
     constexpr explicit ArgumentTexts(std::string_view list) : rest_(list) {}
@@ -26,7 +26,7 @@ class ArgumentTexts {
                 } else if (c == quote) {
                     quote = 0;
                 }
-            } else if (c == '"' || c == '\'') {
+            } else if (c == '"' || (c == '\'' && !is_digit_separator(end))) {
                 quote = c;
             } else if (c == '(' || c == '[' || c == '{') {
                 ++depth;
@@ -51,6 +51,20 @@ class ArgumentTexts {
     }
 
   private:
+    // The ' of 1'000 or 0xFF'FF, as opposed to the one that opens 'a' or u8'a'.
+    constexpr bool is_digit_separator(std::size_t at) const {
+        std::size_t start = at;
+        while (start > 0 && is_word_char(rest_[start - 1])) {
+            --start;
+        }
+        return start < at && rest_[start] >= '0' && rest_[start] <= '9';
+    }
+
+    static constexpr bool is_word_char(char c) {
+        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+               c == '_';
+    }
+
     static constexpr std::string_view trimmed(std::string_view text) {
         while (!text.empty() && text.front() == ' ') {
             text.remove_prefix(1);

@@ -401,6 +401,13 @@ TEST(CheckContext, ListsActiveContextsInTheOrderEntered) {
               "assertion failed: name.empty()\n  with name = \"outer\"\n"
               "  with std::vector<int>{1, 2} = [1, 2]\n"
               "  with (std::pair<int, int>{3, 4}) = (3, 4)");
+    EXPECT_EQ(message_of([] {
+                  CHECK_CONTEXT(1'000'000, ',', "a, \"b\"", (std::pair<int, char>{2, ')'}));
+                  CHECK(false);
+              }),
+              "assertion failed: false\n  with 1'000'000 = 1000000\n  with ',' = ','\n"
+              "  with \"a, \\\"b\\\"\" = \"a, \\\"b\\\"\"\n"
+              "  with (std::pair<int, char>{2, ')'}) = (2, ')')");
     // Once its scope has ended, a context adds nothing.
     EXPECT_EQ(message_of([] { CHECK(false); }), "assertion failed: false");
 }
