@@ -14,12 +14,4 @@ std::optional<std::string> ProcessEnvironment::get(std::string_view name) const 
     return std::string(value);
 }
 
-std::optional<std::string> FakeEnvironment::get(std::string_view name) const {
-    const auto found = values_.find(name);
-    if (found == values_.end() || !is_valid_utf8(found->second)) {
-        return std::nullopt;
-    }
-    return found->second;
-}
-
 }  // namespace platform

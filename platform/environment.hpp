@@ -1,6 +1,5 @@
 #pragma once
 
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,18 +18,6 @@ class Environment {
 class ProcessEnvironment final : public Environment {
   public:
     std::optional<std::string> get(std::string_view name) const override;
-};
-
-class FakeEnvironment final : public Environment {
-  public:
-    FakeEnvironment() = default;
-    FakeEnvironment(std::initializer_list<std::pair<const std::string, std::string>> values)
-        : values_(values) {}
-    void set(std::string name, std::string value) { values_[std::move(name)] = std::move(value); }
-    std::optional<std::string> get(std::string_view name) const override;
-
-  private:
-    std::map<std::string, std::string, std::less<>> values_;
 };
 
 }  // namespace platform

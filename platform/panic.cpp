@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "platform/capture.hpp"
+#include "platform/environment.hpp"
 #include "platform/panic_context.hpp"
 #include "platform/process.hpp"
 
@@ -24,10 +25,7 @@ constinit thread_local const char* signal_safe_name = nullptr;
 constinit thread_local std::size_t signal_safe_name_size = 0;
 
 bool backtraces_enabled() {
-    static const bool enabled = [] {
-        const char* value = std::getenv("RUNNER_BACKTRACE");
-        return value != nullptr && std::string_view(value) != "0";
-    }();
+    static const bool enabled = backtraces_requested(ProcessEnvironment());
     return enabled;
 }
 
@@ -63,13 +61,24 @@ std::string format_location(const std::source_location& location) {
     return text;
 }
 
+bool backtraces_requested(const Environment& env) {
+    const auto value = env.get("RUNNER_BACKTRACE");
+    return value && *value != "0";
+}
+
+std::string thread_report_start(std::string_view thread_name, long thread_id) {
+    std::string start = "\nthread '";
+    start += thread_name;
+    start += "' (";
+    start += std::to_string(thread_id);
+    start += ") ";
+    return start;
+}
+
 std::string panic_report(std::string_view thread_name, long thread_id, std::string_view location,
                          std::string_view message) {
-    std::string report = "\nthread '";
-    report += thread_name;
-    report += "' (";
-    report += std::to_string(thread_id);
-    report += ") panicked at ";
+    std::string report = thread_report_start(thread_name, thread_id);
+    report += "panicked at ";
     report += location;
     report += ":\n";
     report += message;

@@ -8,6 +8,8 @@
 
 namespace platform {
 
+class Environment;
+
 // The exception that a panic unwinds with. Tests catch it on the thread that raised it.
 class Panic : public std::exception {
   public:
@@ -57,6 +59,12 @@ struct PanicAt {
 // clang-format off
 #define PLATFORM_PANIC ::platform::PanicAt{::std::source_location::current()}
 // clang-format on
+
+// RUNNER_BACKTRACE set to anything but "0"; read once per process for the panic reports.
+bool backtraces_requested(const Environment& env);
+
+// "\nthread '{thread}' ({id}) ": how every report about a thread begins.
+std::string thread_report_start(std::string_view thread_name, long thread_id);
 
 // "\nthread '{thread}' ({id}) panicked at {location}:\n{message}\n"
 std::string panic_report(std::string_view thread_name, long thread_id, std::string_view location,

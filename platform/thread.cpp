@@ -5,7 +5,6 @@
 #include <sched.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <limits>
@@ -17,7 +16,6 @@
 #include "platform/panic.hpp"
 #include "platform/running_tests.hpp"
 #include "platform/signal_stack.hpp"
-#include "platform/thread_testing.hpp"
 
 namespace platform {
 namespace {
@@ -29,8 +27,6 @@ struct ThreadEnd {
 
 // Linux keeps at most 15 bytes of a thread's name (plus the terminating zero).
 constexpr std::size_t OS_THREAD_NAME_MAX = 15;
-
-std::atomic<int> injected_spawn_failure{0};
 
 struct StartData {
     std::string name;
@@ -128,9 +124,6 @@ bool Thread::join() {
 
 std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t stack_size,
                                                std::function<void()> body) {
-    if (const int injected = injected_spawn_failure.load(); injected != 0) {
-        return std::unexpected(SpawnError{.would_block = injected == EAGAIN, .code = injected});
-    }
     auto state = std::make_shared<Thread::State>();
     auto start = std::make_unique<StartData>(StartData{
         .name = std::move(name),
@@ -142,7 +135,7 @@ std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t sta
 
     pthread_attr_t attributes;
     if (const int error = ::pthread_attr_init(&attributes); error != 0) {
-        return std::unexpected(SpawnError{.would_block = error == EAGAIN, .code = error});
+        return std::unexpected(SpawnError::from_code(error));
     }
     int error = ::pthread_attr_setstacksize(&attributes, stack_size_for_pthread(stack_size));
     if (error == 0) {
@@ -150,14 +143,10 @@ std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t sta
     }
     ::pthread_attr_destroy(&attributes);
     if (error != 0) {
-        return std::unexpected(SpawnError{.would_block = error == EAGAIN, .code = error});
+        return std::unexpected(SpawnError::from_code(error));
     }
     start.release();  // the new thread owns it now
     return Thread(std::move(state));
-}
-
-void set_spawn_failure_for_testing(int error_code) {
-    injected_spawn_failure.store(error_code);
 }
 
 std::optional<std::size_t> parse_min_stack_size(std::string_view value) {
@@ -166,12 +155,14 @@ std::optional<std::size_t> parse_min_stack_size(std::string_view value) {
 }
 
 std::size_t min_stack_size() {
-    static const std::size_t size = [] {
-        const auto value = ProcessEnvironment().get("RUNNER_MIN_STACK");
-        const auto parsed = value ? parse_min_stack_size(*value) : std::nullopt;
-        return parsed.value_or(DEFAULT_MIN_STACK_SIZE);
-    }();
+    static const std::size_t size = min_stack_size_from(ProcessEnvironment());
     return size;
+}
+
+std::size_t min_stack_size_from(const Environment& env) {
+    const auto value = env.get("RUNNER_MIN_STACK");
+    const auto parsed = value ? parse_min_stack_size(*value) : std::nullopt;
+    return parsed.value_or(DEFAULT_MIN_STACK_SIZE);
 }
 
 std::size_t logical_processor_count() {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cerrno>
 #include <cstddef>
 #include <expected>
 #include <functional>
@@ -10,6 +11,8 @@
 
 namespace platform {
 
+class Environment;
+
 // The stack size of a test thread when RUNNER_MIN_STACK gives none: 2 MiB.
 inline constexpr std::size_t DEFAULT_MIN_STACK_SIZE = 2097152;
 
@@ -17,6 +20,12 @@ struct SpawnError {
     // The system has no more threads to give for now (EAGAIN).
     bool would_block = false;
     int code = 0;
+
+    // The failure that pthread_create or its attributes reported.
+    static SpawnError from_code(int code) {
+        return SpawnError{.would_block = code == EAGAIN, .code = code};
+    }
+
     // "Resource temporarily unavailable (os error 11)"
     std::string describe() const;
 };
@@ -47,6 +56,7 @@ std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t sta
 
 // RUNNER_MIN_STACK, read once per process; 2 MiB when absent or not a decimal integer.
 std::size_t min_stack_size();
+std::size_t min_stack_size_from(const Environment& env);
 
 // A value of RUNNER_MIN_STACK: decimal digits, optionally after a plus sign, within the range
 // of std::size_t.

@@ -46,7 +46,7 @@ constexpr std::string_view ENSURE_TIME_HELP =
 
 using enum OptionKind;
 
-constexpr std::array<OptionRow, OPTION_COUNT> TABLE{{
+constexpr auto TABLE = std::to_array<OptionRow>({
     {'\0', "include-ignored", "", flag, "Run ignored and not ignored tests"},
     {'\0', "ignored", "", flag, "Run only ignored tests"},
     {'\0', "force-run-in-process", "", flag, "Forces tests to run in-process when panic=abort"},
@@ -76,7 +76,10 @@ constexpr std::array<OptionRow, OPTION_COUNT> TABLE{{
     {'\0', "shuffle-seed", "SEED", value,
      "Run tests in random order; seed the random number generator with SEED"},
     {'\0', "nocapture", "", flag, "Deprecated, use `--no-capture`", true},
-}};
+});
+
+// One row per OptionId, so neither can grow without the other.
+static_assert(TABLE.size() == OPTION_COUNT);
 
 }  // namespace
 

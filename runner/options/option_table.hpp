@@ -57,7 +57,7 @@ enum class OptionId : std::size_t {
     nocapture,
 };
 
-inline constexpr std::size_t OPTION_COUNT = 24;
+inline constexpr std::size_t OPTION_COUNT = static_cast<std::size_t>(OptionId::nocapture) + 1;
 
 const std::array<OptionRow, OPTION_COUNT>& option_table();
 

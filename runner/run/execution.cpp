@@ -57,11 +57,9 @@ class CaptureScope {
 // A panic has reported itself through the panic hook; any other exception gets a report of the
 // same shape here, so that the failure shows what ended the test.
 void report_foreign_exception(std::string_view type_name, std::string_view text) {
-    std::string report = "\nthread '";
-    report += platform::current_thread_name();
-    report += "' (";
-    report += std::to_string(platform::current_thread_id());
-    report += ") ended by an exception of type `";
+    std::string report = platform::thread_report_start(platform::current_thread_name(),
+                                                       platform::current_thread_id());
+    report += "ended by an exception of type `";
     report += type_name;
     report += "`";
     if (!text.empty()) {

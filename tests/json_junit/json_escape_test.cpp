@@ -6,6 +6,12 @@
 
 namespace {
 
+std::string escaped(std::string_view text) {
+    std::string out;
+    runner::json::append_escaped(out, text);
+    return out;
+}
+
 struct EscapeCase {
     std::string input;
     std::string expected;
@@ -14,7 +20,7 @@ struct EscapeCase {
 class JsonEscape : public ::testing::TestWithParam<EscapeCase> {};
 
 TEST_P(JsonEscape, WritesEachByteByTheTable) {
-    EXPECT_EQ(runner::json::escaped(GetParam().input), GetParam().expected);
+    EXPECT_EQ(escaped(GetParam().input), GetParam().expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -33,7 +39,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(JsonEscape, EveryControlByteHasAnEscape) {
     for (int byte = 0; byte < 0x20; ++byte) {
-        const std::string out = runner::json::escaped(std::string(1, static_cast<char>(byte)));
+        const std::string out = escaped(std::string(1, static_cast<char>(byte)));
         ASSERT_GE(out.size(), 2u) << byte;
         EXPECT_EQ(out[0], '\\') << byte;
     }

@@ -6,6 +6,7 @@
 
 #include "runner/options/environment_settings.hpp"
 #include "runner/options/read_options.hpp"
+#include "tests/support/fake_environment.hpp"
 
 namespace runner {
 namespace {
@@ -15,7 +16,7 @@ using Args = std::vector<std::string>;
 // The message of the FatalSetting that reading throws, or a failure when it throws none.
 std::string fatal_message(const Args& args,
                           std::vector<std::pair<std::string, std::string>> variables) {
-    platform::FakeEnvironment env;
+    fakes::FakeEnvironment env;
     for (auto& [name, value] : variables) {
         env.set(name, value);
     }
@@ -106,13 +107,13 @@ TEST(FatalSettings, TimeVariables) {
 }
 
 TEST(FatalSettings, GateErrorComesBeforeTheTimeVariablesAreRead) {
-    platform::FakeEnvironment env{{"RUNNER_TEST_TIME_UNIT", "bad"}};
+    fakes::FakeEnvironment env{{"RUNNER_TEST_TIME_UNIT", "bad"}};
     const OptionsOutcome outcome = read_options({"prog", "--report-time"}, env);
     ASSERT_TRUE(std::holds_alternative<OptionsError>(outcome));
 }
 
 TEST(FatalSettings, HugeThresholdsAreHeldWithoutOverflow) {
-    platform::FakeEnvironment env{
+    fakes::FakeEnvironment env{
         {"RUNNER_UNSTABLE", ""},
         {"RUNNER_TEST_TIME_UNIT", "18446744073709551615,18446744073709551615"}};
     const auto outcome = read_options({"prog", "-Z", "unstable-options", "--report-time"}, env);
@@ -135,7 +136,7 @@ TEST(ThreadCountFromEnvironment, ReadsAPositiveDecimal) {
         {"\xFF", std::nullopt},
     };
     for (const Case& c : cases) {
-        platform::FakeEnvironment env;
+        fakes::FakeEnvironment env;
         if (c.value) {
             env.set("RUNNER_TEST_THREADS", *c.value);
         }
@@ -146,7 +147,7 @@ TEST(ThreadCountFromEnvironment, ReadsAPositiveDecimal) {
 TEST(ThreadCountFromEnvironment, BadValueIsFatal) {
     for (const std::string value : {"abc", "0", "", "-1", "+", "18446744073709551616", " 2"}) {
         SCOPED_TRACE(value);
-        platform::FakeEnvironment env{{"RUNNER_TEST_THREADS", value}};
+        fakes::FakeEnvironment env{{"RUNNER_TEST_THREADS", value}};
         try {
             thread_count_from_environment(env);
             ADD_FAILURE() << "no FatalSetting";

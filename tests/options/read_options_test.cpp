@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "recording_environment.hpp"
+#include "tests/support/fake_environment.hpp"
 
 namespace runner {
 namespace {
@@ -172,7 +173,7 @@ TEST(ReadOptions, HelpWinsOverValidationButNotOverScanErrors) {
 }
 
 TEST(ReadOptions, ProgramNameIsTheFirstArgument) {
-    const platform::FakeEnvironment env;
+    const fakes::FakeEnvironment env;
     const OptionsOutcome named = read_options({"./my prog", "-h"}, env);
     EXPECT_TRUE(std::get<HelpRequested>(named).text.starts_with("Usage: ./my prog [OPTIONS]"));
     // Without any argument there is nothing to scan.

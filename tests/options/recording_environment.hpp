@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "platform/environment.hpp"
+#include "tests/support/fake_environment.hpp"
 
 namespace runner::testing {
 
@@ -27,7 +28,7 @@ class RecordingEnvironment final : public platform::Environment {
     const std::vector<std::string>& lookups() const { return lookups_; }
 
   private:
-    platform::FakeEnvironment values_;
+    fakes::FakeEnvironment values_;
     mutable std::vector<std::string> lookups_;
 };
 

@@ -3,7 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "platform/panic.hpp"
 #include "platform/thread.hpp"
+#include "tests/support/fake_environment.hpp"
 
 namespace {
 
@@ -34,6 +36,27 @@ TEST(MinStackSize, AcceptsOnlyPlainDecimalBytes) {
     for (const auto& parse : cases) {
         EXPECT_EQ(platform::parse_min_stack_size(parse.value), parse.size)
             << '"' << parse.value << '"';
+    }
+}
+
+TEST(MinStackSize, ComesFromTheEnvironmentOrTheDefault) {
+    EXPECT_EQ(platform::min_stack_size_from(fakes::FakeEnvironment{}),
+              platform::DEFAULT_MIN_STACK_SIZE);
+    EXPECT_EQ(platform::min_stack_size_from(fakes::FakeEnvironment{{"RUNNER_MIN_STACK", "65536"}}),
+              65536u);
+    EXPECT_EQ(platform::min_stack_size_from(fakes::FakeEnvironment{{"RUNNER_MIN_STACK", "64k"}}),
+              platform::DEFAULT_MIN_STACK_SIZE);
+}
+
+TEST(Backtraces, RequestedByAnyValueButZero) {
+    const std::pair<std::optional<std::string>, bool> cases[] = {
+        {std::nullopt, false}, {"0", false}, {"1", true}, {"", true}, {"full", true}, {"00", true}};
+    for (const auto& [value, requested] : cases) {
+        fakes::FakeEnvironment env;
+        if (value) {
+            env.set("RUNNER_BACKTRACE", *value);
+        }
+        EXPECT_EQ(platform::backtraces_requested(env), requested) << value.value_or("<unset>");
     }
 }
 

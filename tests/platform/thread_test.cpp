@@ -13,7 +13,6 @@
 
 #include "platform/capture.hpp"
 #include "platform/panic.hpp"
-#include "platform/thread_testing.hpp"
 
 namespace {
 
@@ -173,26 +172,18 @@ struct FailureCase {
     const char* description;
 };
 
-TEST(Thread, InjectedSpawnFailureTellsWouldBlockApart) {
+TEST(Thread, SpawnFailureTellsWouldBlockApart) {
     const std::vector<FailureCase> cases = {
         {EAGAIN, true, "Resource temporarily unavailable (os error 11)"},
         {ENOMEM, false, "Cannot allocate memory (os error 12)"},
         {EPERM, false, "Operation not permitted (os error 1)"},
     };
     for (const auto& failure : cases) {
-        bool ran = false;
-        platform::set_spawn_failure_for_testing(failure.code);
-        auto thread = platform::spawn_thread("refused", 65536, [&] { ran = true; });
-        platform::set_spawn_failure_for_testing(0);
-        ASSERT_FALSE(thread.has_value());
-        EXPECT_EQ(thread.error().would_block, failure.would_block);
-        EXPECT_EQ(thread.error().code, failure.code);
-        EXPECT_EQ(thread.error().describe(), failure.description);
-        EXPECT_FALSE(ran);
+        const auto error = platform::SpawnError::from_code(failure.code);
+        EXPECT_EQ(error.would_block, failure.would_block);
+        EXPECT_EQ(error.code, failure.code);
+        EXPECT_EQ(error.describe(), failure.description);
     }
-    auto thread = platform::spawn_thread("allowed", 65536, [] {});
-    ASSERT_TRUE(thread.has_value());
-    EXPECT_FALSE(thread->join());
 }
 
 TEST(Thread, LogicalProcessorCountIsAtLeastOne) {

@@ -6,10 +6,11 @@
 #include "runner/format/terminal/mintty_description.hpp"
 #include "runner/format/terminal/terminfo_writer.hpp"
 #include "terminal_test_support.hpp"
+#include "tests/support/fake_environment.hpp"
 
 namespace {
 
-using platform::FakeEnvironment;
+using fakes::FakeEnvironment;
 using terminal_test::RecordingWriter;
 using terminal_test::TempDir;
 

@@ -4,10 +4,11 @@
 #include <sys/stat.h>
 
 #include "terminal_test_support.hpp"
+#include "tests/support/fake_environment.hpp"
 
 namespace {
 
-using platform::FakeEnvironment;
+using fakes::FakeEnvironment;
 using runner::terminfo::candidate_files;
 using runner::terminfo::find_description;
 using runner::terminfo::search_directories;

@@ -40,11 +40,4 @@ void append_escaped(std::string& out, std::string_view text) {
     }
 }
 
-std::string escaped(std::string_view text) {
-    std::string out;
-    out.reserve(text.size());
-    append_escaped(out, text);
-    return out;
-}
-
 }  // namespace runner::json

@@ -9,6 +9,4 @@ namespace runner::json {
 // so UTF-8 stays as it is.
 void append_escaped(std::string& out, std::string_view text);
 
-std::string escaped(std::string_view text);
-
 }  // namespace runner::json
