@@ -4,6 +4,8 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/propagate.hpp"
+
 namespace runner {
 namespace {
 
@@ -65,6 +67,9 @@ bool takes_value(OptionId id) {
     return option_row(id).kind != OptionKind::flag;
 }
 
+// One step of the scan: nothing, or the message of what is wrong.
+using Step = std::expected<void, std::string>;
+
 class Scanner {
   public:
     explicit Scanner(std::span<const std::string> arguments) : arguments_(arguments) {}
@@ -78,87 +83,81 @@ class Scanner {
                 }
                 break;
             }
-            std::optional<std::string> error;
             if (argument.size() < 2 || argument.front() != '-') {
                 result_.free_arguments.push_back(argument);
             } else if (argument.starts_with("--")) {
-                error = long_option(std::string_view(argument).substr(2));
+                RETURN_IF_ERROR(long_option(std::string_view(argument).substr(2)));
             } else {
-                error = cluster(std::string_view(argument).substr(1));
-            }
-            if (error) {
-                return std::unexpected(std::move(*error));
+                RETURN_IF_ERROR(cluster(std::string_view(argument).substr(1)));
             }
         }
-        if (auto duplicate = first_duplicate()) {
-            return std::unexpected(std::move(*duplicate));
-        }
+        RETURN_IF_ERROR(check_duplicates());
         return std::move(result_);
     }
 
   private:
-    std::optional<std::string> long_option(std::string_view text) {
+    Step long_option(std::string_view text) {
         const std::size_t equals = text.find('=');
         const std::string_view name = text.substr(0, equals);
         const auto id = find_named(name);
         if (!id) {
-            return unrecognized(name);
+            return std::unexpected(unrecognized(name));
         }
         if (equals != std::string_view::npos) {
             if (!takes_value(*id)) {
-                return "Option '" + std::string(name) + "' does not take an argument";
+                return std::unexpected("Option '" + std::string(name) +
+                                       "' does not take an argument");
             }
             record(*id, std::string(text.substr(equals + 1)));
-            return std::nullopt;
+            return {};
         }
         return take_value_or_flag(*id, name);
     }
 
-    std::optional<std::string> cluster(std::string_view letters) {
+    Step cluster(std::string_view letters) {
         while (!letters.empty()) {
             const std::string_view letter = letters.substr(0, character_length(letters));
             letters.remove_prefix(letter.size());
             const auto id = find_letter(letter);
             if (!id) {
-                return unrecognized(letter);
+                return std::unexpected(unrecognized(letter));
             }
             if (takes_value(*id) && !letters.empty()) {
                 // The rest of the cluster is the value: "-Zunstable-options".
                 record(*id, std::string(letters));
-                return std::nullopt;
+                return {};
             }
-            if (auto error = take_value_or_flag(*id, letter)) {
-                return error;
-            }
+            RETURN_IF_ERROR(take_value_or_flag(*id, letter));
         }
-        return std::nullopt;
+        return {};
     }
 
     // A flag is recorded as it is; a value option takes the next argument, whatever it is.
-    std::optional<std::string> take_value_or_flag(OptionId id, std::string_view name) {
+    Step take_value_or_flag(OptionId id, std::string_view name) {
         if (!takes_value(id)) {
             record(id, {});
-            return std::nullopt;
+            return {};
         }
         if (next_ >= arguments_.size()) {
-            return missing_argument(name);
+            return std::unexpected(missing_argument(name));
         }
         record(id, arguments_[next_++]);
-        return std::nullopt;
+        return {};
     }
 
     void record(OptionId id, std::string value) {
         result_.occurrences[static_cast<std::size_t>(id)].push_back(std::move(value));
     }
 
-    std::optional<std::string> first_duplicate() const {
+    Step check_duplicates() const {
         const auto& table = option_table();
         for (std::size_t i = 0; i < table.size(); ++i) {
             if (table[i].kind != OptionKind::repeatable && result_.occurrences[i].size() > 1) {
-                return "Option '" + std::string(table[i].display_name()) + "' given more than once";
+                return std::unexpected("Option '" + std::string(table[i].display_name()) +
+                                       "' given more than once");
             }
         }
-        return std::nullopt;
+        return {};
     }
 
     std::span<const std::string> arguments_;

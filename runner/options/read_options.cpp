@@ -4,6 +4,7 @@
 #include <span>
 
 #include "platform/decimal.hpp"
+#include "platform/propagate.hpp"
 #include "platform/utf8.hpp"
 #include "runner/options/argument_scanner.hpp"
 #include "runner/options/environment_settings.hpp"
@@ -39,13 +40,16 @@ void require_valid_utf8(const std::vector<std::string>& args) {
     }
 }
 
+// One step of the validation: nothing, or the message of what is wrong.
+using Step = std::expected<void, std::string>;
+
 // Validates a successful scan in the fixed order; the first failure is the outcome.
 class Validation {
   public:
     Validation(const ScannedArguments& scanned, const platform::Environment& env)
         : scanned_(scanned), env_(env) {}
 
-    OptionsOutcome run() {
+    std::expected<RunOptions, std::string> run() {
         using enum OptionId;
         if (scanned_.given(unstable)) {
             if (!env_.get(UNSTABLE_VARIABLE)) {
@@ -75,9 +79,7 @@ class Validation {
             options_.shuffle =
                 scanned_.given(shuffle) || switch_variable_on(env_, SHUFFLE_VARIABLE);
         }
-        if (auto failure = read_shuffle_seed()) {
-            return error(std::move(*failure));
-        }
+        RETURN_IF_ERROR(read_shuffle_seed());
 
         if (scanned_.given(include_ignored) && scanned_.given(ignored)) {
             return error("the options --include-ignored and --ignored are mutually exclusive");
@@ -91,15 +93,9 @@ class Validation {
         options_.no_capture = scanned_.given(nocapture) || scanned_.given(no_capture) ||
                               switch_variable_on(env_, NOCAPTURE_VARIABLE);
 
-        if (auto failure = read_test_threads()) {
-            return error(std::move(*failure));
-        }
-        if (auto failure = read_color()) {
-            return error(std::move(*failure));
-        }
-        if (auto failure = read_format()) {
-            return error(std::move(*failure));
-        }
+        RETURN_IF_ERROR(read_test_threads());
+        RETURN_IF_ERROR(read_color());
+        RETURN_IF_ERROR(read_format());
 
         options_.list = scanned_.given(list);
         options_.exact = scanned_.given(exact);
@@ -115,44 +111,47 @@ class Validation {
     }
 
   private:
-    static OptionsOutcome error(std::string text) { return OptionsError{std::move(text)}; }
+    static std::unexpected<std::string> error(std::string text) {
+        return std::unexpected(std::move(text));
+    }
 
-    std::optional<std::string> read_shuffle_seed() {
+    Step read_shuffle_seed() {
         if (scanned_.given(OptionId::shuffle_seed)) {
             if (!gate_open_) {
-                return gate_message("shuffle-seed", "option");
+                return error(gate_message("shuffle-seed", "option"));
             }
             const auto seed = platform::parse_decimal(scanned_.value(OptionId::shuffle_seed));
             if (!seed) {
-                return "argument for --shuffle-seed must be a number (error: " + seed.error() + ")";
+                return error(
+                    "argument for --shuffle-seed must be a number (error: " + seed.error() + ")");
             }
             options_.shuffle_seed = *seed;
         } else if (gate_open_) {
             options_.shuffle_seed = shuffle_seed_from_environment(env_);
         }
-        return std::nullopt;
+        return {};
     }
 
-    std::optional<std::string> read_test_threads() {
+    Step read_test_threads() {
         if (!scanned_.given(OptionId::test_threads)) {
-            return std::nullopt;
+            return {};
         }
         const auto count = platform::parse_decimal(scanned_.value(OptionId::test_threads),
                                                    std::numeric_limits<std::size_t>::max());
         if (!count) {
-            return "argument for --test-threads must be a number > 0 (error: " + count.error() +
-                   ")";
+            return error(
+                "argument for --test-threads must be a number > 0 (error: " + count.error() + ")");
         }
         if (*count == 0) {
-            return "argument for --test-threads must not be 0";
+            return error("argument for --test-threads must not be 0");
         }
         options_.test_threads = static_cast<std::size_t>(*count);
-        return std::nullopt;
+        return {};
     }
 
-    std::optional<std::string> read_color() {
+    Step read_color() {
         if (!scanned_.given(OptionId::color)) {
-            return std::nullopt;
+            return {};
         }
         const std::string& value = scanned_.value(OptionId::color);
         if (value == "auto") {
@@ -162,16 +161,16 @@ class Validation {
         } else if (value == "never") {
             options_.color = ColorChoice::never;
         } else {
-            return "argument for --color must be auto, always, or never (was " + value + ")";
+            return error("argument for --color must be auto, always, or never (was " + value + ")");
         }
-        return std::nullopt;
+        return {};
     }
 
-    std::optional<std::string> read_format() {
+    Step read_format() {
         if (!scanned_.given(OptionId::format)) {
             options_.format =
                 scanned_.given(OptionId::quiet) ? OutputFormat::terse : OutputFormat::pretty;
-            return std::nullopt;
+            return {};
         }
         const std::string& value = scanned_.value(OptionId::format);
         if (value == "pretty") {
@@ -180,13 +179,14 @@ class Validation {
             options_.format = OutputFormat::terse;
         } else if (value == "json" || value == "junit") {
             if (!gate_open_) {
-                return gate_message(value, "format");
+                return error(gate_message(value, "format"));
             }
             options_.format = value == "json" ? OutputFormat::json : OutputFormat::junit;
         } else {
-            return "argument for --format must be pretty, terse, json or junit (was " + value + ")";
+            return error("argument for --format must be pretty, terse, json or junit (was " +
+                         value + ")");
         }
-        return std::nullopt;
+        return {};
     }
 
     const ScannedArguments& scanned_;
@@ -210,7 +210,11 @@ OptionsOutcome read_options(const std::vector<std::string>& args,
     if (scanned->given(OptionId::help)) {
         return HelpRequested{help_text(program)};
     }
-    return Validation(*scanned, env).run();
+    auto validated = Validation(*scanned, env).run();
+    if (!validated) {
+        return OptionsError{std::move(validated.error())};
+    }
+    return std::move(*validated);
 }
 
 }  // namespace runner
