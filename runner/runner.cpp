@@ -19,8 +19,10 @@
 #include "runner/format/writer.hpp"
 #include "runner/options/environment_settings.hpp"
 #include "runner/options/read_options.hpp"
+#include "runner/options/test_protocol.hpp"
 #include "runner/registry.hpp"
 #include "runner/run/listing.hpp"
+#include "runner/run/marker_file.hpp"
 #include "runner/run/run_tests.hpp"
 #include "runner/run/selection.hpp"
 #include "runner/table_check.hpp"
@@ -65,11 +67,35 @@ std::size_t thread_count_for(const RunOptions& options, const platform::Environm
     return from_environment ? *from_environment : platform::logical_processor_count();
 }
 
+// The JUnit file that Bazel reads, created like the log file.
+std::optional<LogFile> open_junit_file(const TestProtocol& protocol) {
+    if (!protocol.xml_output_file) {
+        return std::nullopt;
+    }
+    auto created = LogFile::create(*protocol.xml_output_file);
+    if (!created) {
+        exit_with_io_error(created.error());
+    }
+    return std::move(*created);
+}
+
+void touch_or_exit(const std::optional<std::string>& path) {
+    if (path) {
+        if (auto touched = touch_file(*path); !touched) {
+            exit_with_io_error(touched.error());
+        }
+    }
+}
+
 // Only benchmark names are widened: the longest selected one.
-std::size_t name_width_for(std::span<const TestDescriptor* const> tests,
-                           const RunOptions& options) {
+std::size_t name_width_for(std::span<const TestDescriptor* const> tests, const RunOptions& options,
+                           const std::optional<Shard>& shard) {
+    Selection selection = select_tests(tests, options);
+    if (shard) {
+        keep_shard(selection, *shard);
+    }
     std::size_t width = 0;
-    for (const SelectedTest& bench : select_tests(tests, options).benchmarks) {
+    for (const SelectedTest& bench : selection.benchmarks) {
         width = std::max(width, bench.descriptor.name.size());
     }
     return width;
@@ -100,17 +126,31 @@ int run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
     RunSetup setup;
     setup.thread_count = thread_count_for(options, env);
     setup.test_timeout = read_run_setting([&env] { return test_timeout_from_environment(env); });
+    // Bazel's variables; bad shard values end the process before anything is printed.
+    const TestProtocol protocol =
+        read_run_setting([&env] { return test_protocol_from_environment(env); });
+    setup.shard = protocol.shard;
     FdWriter out(STDOUT_FILENO);
     const auto terminal = terminal_for(options, out, env);
     const ReportOutput output{out, terminal.get(),
                               color_enabled(options.color, !options.no_capture, STDOUT_FILENO)};
     std::optional<LogFile> log_file = open_log_file(options);
-    const auto outputs =
-        make_run_report(options, output, setup.thread_count > 1, name_width_for(tests, options),
-                        log_file ? &*log_file : nullptr);
+    std::optional<LogFile> junit_file = open_junit_file(protocol);
+    // Tells Bazel that this program runs only its shard's part.
+    touch_or_exit(protocol.shard_status_file);
+    // Stays behind when the process ends before its report is complete.
+    touch_or_exit(protocol.premature_exit_file);
+    const auto outputs = make_run_report(
+        options, output, setup.thread_count > 1, name_width_for(tests, options, setup.shard),
+        log_file ? &*log_file : nullptr, junit_file ? &*junit_file : nullptr);
     const auto verdict = run_tests(tests, options, setup, *outputs);
     if (!verdict) {
         exit_with_io_error(verdict.error());
+    }
+    if (protocol.premature_exit_file) {
+        if (auto removed = remove_file(*protocol.premature_exit_file); !removed) {
+            exit_with_io_error(removed.error());
+        }
     }
     return exit_status(*verdict);
 }

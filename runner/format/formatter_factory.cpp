@@ -44,12 +44,16 @@ std::unique_ptr<ReportFormatter> make_listing_formatter(const RunOptions& option
 
 std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, const ReportOutput& out,
                                                  bool multithreaded, std::size_t name_width,
-                                                 Writer* log_file) {
+                                                 Writer* log_file, Writer* junit_file) {
     auto report = std::make_unique<FanOut>();
     if (log_file != nullptr) {
         report->add(std::make_unique<LogFormatter>(*log_file));
     }
     report->add(make_run_formatter(options, out, multithreaded, name_width));
+    if (junit_file != nullptr) {
+        report->add(
+            std::make_unique<junit::JunitFormatter>(*junit_file, junit::TestTimes::measured));
+    }
     return report;
 }
 

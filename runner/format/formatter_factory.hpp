@@ -26,10 +26,11 @@ std::unique_ptr<ReportFormatter> make_listing_formatter(const RunOptions& option
                                                         const ReportOutput& out);
 
 // Every output of a run, one event at a time: the log line (when `log_file` is not null),
-// then the chosen format.
+// the chosen format, then the JUnit document with measured times (when `junit_file` is not
+// null), whatever the format.
 std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, const ReportOutput& out,
                                                  bool multithreaded, std::size_t name_width,
-                                                 Writer* log_file);
+                                                 Writer* log_file, Writer* junit_file = nullptr);
 
 // Every output of a listing: the format's line, then the log line (when `log_file` is not null).
 std::unique_ptr<ReportFormatter> make_listing_report(const RunOptions& options,

@@ -8,6 +8,7 @@
 #include "platform/utf8.hpp"
 #include "runner/options/argument_scanner.hpp"
 #include "runner/options/environment_settings.hpp"
+#include "runner/options/test_protocol.hpp"
 
 namespace runner {
 namespace {
@@ -101,6 +102,10 @@ class Validation {
         options_.exact = scanned_.given(exact);
         options_.skip = scanned_.values(skip);
         options_.filters = scanned_.free_arguments;
+        // Bazel's --test_filter arrives as one more filter.
+        if (auto bazel_filter = env_.get(TEST_FILTER_VARIABLE)) {
+            options_.filters.push_back(std::move(*bazel_filter));
+        }
         options_.run_benchmarks = scanned_.given(bench);
         options_.run_tests = !scanned_.given(bench) || scanned_.given(test);
         options_.show_output = scanned_.given(show_output);

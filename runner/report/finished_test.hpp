@@ -20,6 +20,9 @@ struct FinishedTest {
     std::optional<Duration> duration;
     // What the test wrote while capture was on; empty when capture is off.
     std::string captured_output;
+    // How long the test ran, always measured (zero for a test that did not run). Reports show
+    // `duration`; only the JUnit file that Bazel reads shows this where `duration` is absent.
+    Duration elapsed{};
 };
 
 }  // namespace runner

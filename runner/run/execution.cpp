@@ -120,20 +120,17 @@ FinishedTest failure_record(std::size_t sequence, const TestDescriptor& test,
     return record;
 }
 
-// Calls `function` under the capture settings; the duration is measured when timed.
+// Calls `function` under the capture settings and measures how long it ran.
 template <typename Function>
 CallEnd call_captured(Function&& function, const ExecutionSettings& settings,
-                      const std::shared_ptr<platform::CaptureBuffer>& buffer,
-                      std::optional<Duration>& duration) {
+                      const std::shared_ptr<platform::CaptureBuffer>& buffer, Duration& elapsed) {
     std::optional<CaptureScope> capture;
     if (settings.capture) {
         capture.emplace(buffer);
     }
     const auto start = std::chrono::steady_clock::now();
     CallEnd end = call_catching(function);
-    if (settings.time_options) {
-        duration = std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);
-    }
+    elapsed = std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);
     return end;
 }
 
@@ -158,12 +155,19 @@ FinishedTest run_test(std::size_t sequence, const TestDescriptor& test,
                       const ExecutionSettings& settings,
                       const std::shared_ptr<platform::CaptureBuffer>& buffer) {
     try {
-        std::optional<Duration> duration;
+        Duration elapsed{};
         const CallEnd end =
-            call_captured([&test] { return call_test_function(test); }, settings, buffer, duration);
+            call_captured([&test] { return call_test_function(test); }, settings, buffer, elapsed);
+        // Only a timed run reports durations.
+        const std::optional<Duration> duration =
+            settings.time_options ? std::optional<Duration>(elapsed) : std::nullopt;
         TestOutcome outcome = settle_outcome(test, end, duration, settings.time_options);
-        return FinishedTest{sequence, test, std::move(outcome), duration,
-                            settings.capture ? buffer->take() : std::string()};
+        return FinishedTest{sequence,
+                            test,
+                            std::move(outcome),
+                            duration,
+                            settings.capture ? buffer->take() : std::string(),
+                            elapsed};
     } catch (...) {
         return failure_record(sequence, test, *buffer);
     }
@@ -172,22 +176,26 @@ FinishedTest run_test(std::size_t sequence, const TestDescriptor& test,
 FinishedTest run_benchmark(std::size_t sequence, const TestDescriptor& bench,
                            const ExecutionSettings& settings) {
     auto buffer = std::make_shared<platform::CaptureBuffer>();
-    std::optional<Duration> duration;
+    Duration elapsed{};
     Bencher bencher;
     const CallEnd end = call_captured(
         [&]() -> CallEnd {
             bench.bench_fn(bencher);
             return CallEnd::success();
         },
-        settings, buffer, duration);
+        settings, buffer, elapsed);
     TestOutcome outcome = settle_outcome(bench, end, std::nullopt, std::nullopt);
     if (std::holds_alternative<outcome::Ok>(outcome)) {
         if (const auto samples = bencher.summary()) {
             outcome = outcome::Bench{*samples};
         }
     }
-    return FinishedTest{sequence, bench, std::move(outcome), std::nullopt,
-                        settings.capture ? buffer->contents() : std::string()};
+    return FinishedTest{sequence,
+                        bench,
+                        std::move(outcome),
+                        std::nullopt,
+                        settings.capture ? buffer->contents() : std::string(),
+                        elapsed};
 }
 
 }  // namespace runner

@@ -73,7 +73,11 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
                                           const RunOptions& options, const RunSetup& setup,
                                           ReportFormatter& outputs) {
     const auto start = std::chrono::steady_clock::now();
-    const Selection selection = select_tests(table, options);
+    Selection selection = select_tests(table, options);
+    // The other shards' tests count as filtered out.
+    if (setup.shard) {
+        keep_shard(selection, *setup.shard);
+    }
     std::vector<SelectedTest> tests = tests_to_run(selection, options.run_benchmarks);
 
     ReportState state;

@@ -7,6 +7,7 @@
 #include "runner/format/io_error.hpp"
 #include "runner/format/report_formatter.hpp"
 #include "runner/options/run_options.hpp"
+#include "runner/options/test_protocol.hpp"
 #include "runner/run/launcher.hpp"
 #include "runner/run/verdict.hpp"
 #include "runner/test_descriptor.hpp"
@@ -20,6 +21,8 @@ struct RunSetup {
     std::chrono::steady_clock::duration slow_after = std::chrono::seconds(60);
     // RUNNER_TEST_TIMEOUT: a test running this long ends the process.
     std::optional<std::chrono::seconds> test_timeout;
+    // Under Bazel's sharding, the part of the selected tests that this process runs.
+    std::optional<Shard> shard;
 };
 
 // Selects, announces, runs and reports the tests to the run's outputs, and tells the verdict.

@@ -1,6 +1,7 @@
 #include "runner/run/selection.hpp"
 
 #include <algorithm>
+#include <vector>
 
 namespace runner {
 namespace {
@@ -48,6 +49,14 @@ Selection select_tests(std::span<const TestDescriptor* const> table, const RunOp
         list.push_back(selected);
     }
     return selection;
+}
+
+void keep_shard(Selection& selection, Shard shard) {
+    const auto other_shard = [shard](const SelectedTest& selected) {
+        return selected.sequence % shard.total != shard.index;
+    };
+    std::erase_if(selection.tests, other_shard);
+    std::erase_if(selection.benchmarks, other_shard);
 }
 
 }  // namespace runner

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "runner/options/run_options.hpp"
+#include "runner/options/test_protocol.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace runner {
@@ -29,5 +30,9 @@ bool name_matches(std::string_view name, std::string_view pattern, bool exact);
 
 // Filters, skip patterns, should-panic exclusion and the ignored-test policy, in table order.
 Selection select_tests(std::span<const TestDescriptor* const> table, const RunOptions& options);
+
+// Keeps this shard's part: the entries whose sequence number leaves the shard's index when
+// divided by the number of shards. The numbers stay as they were.
+void keep_shard(Selection& selection, Shard shard);
 
 }  // namespace runner

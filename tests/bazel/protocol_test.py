@@ -21,7 +21,7 @@ FIXTURE_TESTS = ["fails_by_panic", "fails_with_returned_text", "ignored_plain", 
 IGNORED = {"ignored_plain", "ignored_with_message"}
 FAILING = {"fails_by_panic", "fails_with_returned_text", "should_panic_expected_mismatch",
            "should_panic_non_text_value", "should_panic_without_panic", "thread_panics_after_printing"}
-RESULT_LINE = re.compile(rb"^test (\S+) \.\.\. (ok|FAILED|ignored(?:, .*)?)$", re.M)
+RESULT_LINE = re.compile(rb"^test (\S+)(?: - should panic)? \.\.\. (ok|FAILED|ignored(?:, .*)?)$", re.M)
 SUMMARY = re.compile(rb"(\d+) passed; (\d+) failed; (\d+) ignored; (\d+) measured; (\d+) filtered out")
 
 
@@ -175,7 +175,8 @@ class JunitFile(unittest.TestCase):
                 junit = e2e.run(FIXTURE, ["--test-threads", "1", "-Z", "unstable-options",
                                           "--format", "junit"], env=GATE)
                 # The same document as the junit format writes, but with measured times.
-                self.assertEqual(re.sub(rb'time="[0-9.e-]+"', b'time="0"', document), junit.stdout)
+                self.assertEqual(e2e.normalize(re.sub(rb'time="[0-9.e-]+"', b'time="0"', document)),
+                                 e2e.normalize(junit.stdout))
                 times = {case.get("name"): float(case.get("time"))
                          for case in ElementTree.fromstring(document).iter("testcase")}
                 self.assertGreaterEqual(times["sleeps_30ms"], 0.03)

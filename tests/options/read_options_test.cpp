@@ -431,24 +431,28 @@ TEST(ReadOptions, EachVariableIsReadOnlyWhenItMatters) {
         Env env;
         std::vector<std::string> lookups;
     };
+    // Bazel's test filter is one more filter, looked up by every reading that gets that far.
     const Case cases[] = {
-        {{}, {}, {"RUNNER_NOCAPTURE"}},
-        {{"--list"}, {{"RUNNER_TEST_THREADS", "abc"}}, {"RUNNER_NOCAPTURE"}},
-        {{"--nocapture"}, {}, {}},
+        {{}, {}, {"RUNNER_NOCAPTURE", "TESTBRIDGE_TEST_ONLY"}},
+        {{"--list"},
+         {{"RUNNER_TEST_THREADS", "abc"}},
+         {"RUNNER_NOCAPTURE", "TESTBRIDGE_TEST_ONLY"}},
+        {{"--nocapture"}, {}, {"TESTBRIDGE_TEST_ONLY"}},
         {{"-h"}, {}, {}},
         {{"--bogus"}, {}, {}},
         {{"--shuffle"}, {}, {}},
         {{"-Z", "unstable-options"},
          GATE,
-         {"RUNNER_UNSTABLE", "RUNNER_SHUFFLE", "RUNNER_SHUFFLE_SEED", "RUNNER_NOCAPTURE"}},
+         {"RUNNER_UNSTABLE", "RUNNER_SHUFFLE", "RUNNER_SHUFFLE_SEED", "RUNNER_NOCAPTURE",
+          "TESTBRIDGE_TEST_ONLY"}},
         {{"-Z", "unstable-options", "--shuffle", "--shuffle-seed", "1", "--no-capture"},
          GATE,
-         {"RUNNER_UNSTABLE"}},
+         {"RUNNER_UNSTABLE", "TESTBRIDGE_TEST_ONLY"}},
         {{"-Z", "unstable-options", "--report-time", "--shuffle", "--shuffle-seed", "1",
           "--no-capture"},
          GATE,
          {"RUNNER_UNSTABLE", "RUNNER_TEST_TIME_UNIT", "RUNNER_TEST_TIME_INTEGRATION",
-          "RUNNER_TEST_TIME_DOCTEST"}},
+          "RUNNER_TEST_TIME_DOCTEST", "TESTBRIDGE_TEST_ONLY"}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(joined(c.args));

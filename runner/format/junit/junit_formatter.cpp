@@ -48,8 +48,10 @@ IoResult JunitFormatter::on_run_started(std::size_t, std::optional<std::uint64_t
 
 IoResult JunitFormatter::write_testcase(const FinishedTest& test, bool show_output) {
     const CaseNames names = case_names(test.descriptor);
-    // Zero when the duration was not measured.
-    const std::string time = shortest_decimal(to_seconds(test.duration.value_or(Duration::zero())));
+    // A reported time is zero when the run was not timed.
+    const Duration duration =
+        times_ == TestTimes::measured ? test.elapsed : test.duration.value_or(Duration::zero());
+    const std::string time = shortest_decimal(to_seconds(duration));
     const std::string_view output = test.captured_output;
 
     if (const auto* bench = std::get_if<outcome::Bench>(&test.outcome)) {
