@@ -36,12 +36,13 @@ namespace {
     platform::exit_process(platform::FAILURE_STATUS);
 }
 
-// The log file when one is set; a file that cannot be created ends the process.
-std::optional<LogFile> open_log_file(const RunOptions& options) {
-    if (!options.logfile) {
+// A file the run writes when its path is set: the log file, or the JUnit file that Bazel
+// reads. A file that cannot be created ends the process.
+std::optional<LogFile> create_output_file(const std::optional<std::string>& path) {
+    if (!path) {
         return std::nullopt;
     }
-    auto created = LogFile::create(*options.logfile);
+    auto created = LogFile::create(*path);
     if (!created) {
         exit_with_io_error(created.error());
     }
@@ -65,18 +66,6 @@ std::size_t thread_count_for(const RunOptions& options, const platform::Environm
     const std::optional<std::size_t> from_environment =
         read_run_setting([&env] { return thread_count_from_environment(env); });
     return from_environment ? *from_environment : platform::logical_processor_count();
-}
-
-// The JUnit file that Bazel reads, created like the log file.
-std::optional<LogFile> open_junit_file(const TestProtocol& protocol) {
-    if (!protocol.xml_output_file) {
-        return std::nullopt;
-    }
-    auto created = LogFile::create(*protocol.xml_output_file);
-    if (!created) {
-        exit_with_io_error(created.error());
-    }
-    return std::move(*created);
 }
 
 void touch_or_exit(const std::optional<std::string>& path) {
@@ -112,7 +101,7 @@ std::unique_ptr<TerminalWriter> terminal_for(const RunOptions& options, Writer& 
 // A listing is never coloured, so it writes plain bytes.
 int list(std::span<const TestDescriptor* const> tests, const RunOptions& options) {
     FdWriter out(STDOUT_FILENO);
-    std::optional<LogFile> log_file = open_log_file(options);
+    std::optional<LogFile> log_file = create_output_file(options.logfile);
     const auto outputs =
         make_listing_report(options, ReportOutput{out}, log_file ? &*log_file : nullptr);
     if (auto listed = list_tests(tests, options, *outputs); !listed) {
@@ -134,8 +123,8 @@ int run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
     const auto terminal = terminal_for(options, out, env);
     const ReportOutput output{out, terminal.get(),
                               color_enabled(options.color, !options.no_capture, STDOUT_FILENO)};
-    std::optional<LogFile> log_file = open_log_file(options);
-    std::optional<LogFile> junit_file = open_junit_file(protocol);
+    std::optional<LogFile> log_file = create_output_file(options.logfile);
+    std::optional<LogFile> junit_file = create_output_file(protocol.xml_output_file);
     // Tells Bazel that this program runs only its shard's part.
     touch_or_exit(protocol.shard_status_file);
     // Stays behind when the process ends before its report is complete.
