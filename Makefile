@@ -3,7 +3,7 @@ PRESET ?= default
 BUILD_DIR := build
 ARGS ?=
 
-.PHONY: run test build tsan clean format
+.PHONY: run test build tsan bench clean format
 
 build:
 	cmake --preset $(PRESET) >/dev/null
@@ -26,8 +26,16 @@ test: build
 	cmake --build --preset asan
 	ctest --preset asan
 
+# The benchmarks against GoogleTest and the bare-thread limits (bench/README.md); not part of
+# `make test`. BENCH_ARGS="--runs 3" passes options to the comparison.
+BENCH_ARGS ?=
+bench:
+	cmake --preset bench >/dev/null
+	cmake --build --preset bench
+	python3 bench/compare.py --build-dir build-bench $(BENCH_ARGS)
+
 clean:
-	rm -rf build build-tsan build-asan
+	rm -rf build build-tsan build-asan build-bench
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
