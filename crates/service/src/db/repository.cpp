@@ -16,15 +16,16 @@ std::int64_t checked_increment(std::int64_t version) {
     return version + 1;
 }
 
-// Shared by the three upserts: they differ only in the map and the record's id field.
+// Shared by the three upserts: they differ only in the map and the record's id field. One
+// lookup serves every outcome, so the id is hashed once.
 template <typename Map, typename Record>
 UpsertResult upsert(Map& map, Record record, std::string Record::*id_field,
                     std::int64_t expected_version) {
-    const auto stored = map.find(record.*id_field);
-    if (stored == map.end()) {
-        record.version = 1;
-        std::string key = record.*id_field;
-        map.emplace(std::move(key), std::move(record));
+    record.version = 1;
+    // The key is copied from the record before the record is moved into the new node; when the
+    // id is stored already, try_emplace leaves the record untouched.
+    const auto [stored, inserted] = map.try_emplace(record.*id_field, std::move(record));
+    if (inserted) {
         return Updated{1};
     }
     const std::int64_t stored_version = stored->second.version;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <unordered_map>
 #include <variant>
 #include <vector>
@@ -44,6 +45,9 @@ class Repository {
   private:
     template <typename Record>
     using RecordMap = std::unordered_map<std::string, Record, SeededHash, ExactTextEqual>;
+    // What makes the maps keep hash codes in their nodes (see SeededHash).
+    static_assert(!std::is_nothrow_invocable_v<const SeededHash&, const std::string&>,
+                  "a noexcept SeededHash would be recomputed on every rehash");
 
     // Lets the store's own tests reach states that the public operations cannot produce.
     friend struct RepositoryTestAccess;

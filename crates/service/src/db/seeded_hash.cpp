@@ -66,7 +66,7 @@ std::uint64_t load_le64(const unsigned char* p) {
 
 SeededHash::SeededHash() : key0_(process_key().k0), key1_(process_key().k1) {}
 
-std::size_t SeededHash::operator()(std::string_view text) const noexcept {
+std::size_t SeededHash::operator()(std::string_view text) const {
     SipState s{key0_ ^ 0x736f6d6570736575ULL, key1_ ^ 0x646f72616e646f6dULL,
                key0_ ^ 0x6c7967656e657261ULL, key1_ ^ 0x7465646279746573ULL};
     const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
