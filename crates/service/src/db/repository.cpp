@@ -21,9 +21,9 @@ std::int64_t checked_increment(std::int64_t version) {
 template <typename Map, typename Record>
 UpsertResult upsert(Map& map, Record record, std::string Record::*id_field,
                     std::int64_t expected_version) {
-    record.version = 1;
     // The key is copied from the record before the record is moved into the new node; when the
     // id is stored already, try_emplace leaves the record untouched.
+    record.version = 1;
     const auto [stored, inserted] = map.try_emplace(record.*id_field, std::move(record));
     if (inserted) {
         return Updated{1};
