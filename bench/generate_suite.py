@@ -7,8 +7,8 @@ thousands of GoogleTest tests takes the compiler minutes.
 
     generate_suite.py --kind trivial --count 10000 --side runner --per-file 1000 --out-dir DIR
 
-writes DIR/tests_0.cpp, DIR/tests_1.cpp, ... and, for the runner, DIR/main.cpp (GoogleTest
-programs link gtest_main).
+writes DIR/tests_0.cpp, DIR/tests_1.cpp, ... Both kinds of program get their `main` from their
+harness: runner_main, which runs every registered test sorted by name, and gtest_main.
 """
 
 import argparse
@@ -43,22 +43,18 @@ FAILED_CHECK = {
 }
 
 HEADERS = {
-    "runner": ["runner/check.hpp", "runner/test_markers.hpp"],
+    "runner": ["runner/test.hpp"],
     "gtest": ["gtest/gtest.h"],
 }
 
 
 def test_names(kind, count):
-    # Zero-padded, so that byte order is number order: the runner's table must be sorted.
+    # Zero-padded, so that the runner's order (by name) is the order of the list.
     width = len(str(count - 1))
     return [f"{kind}_{index:0{width}d}" for index in range(count)]
 
 
-def chunk_symbol(number):
-    return f"bench_tests_{number}"
-
-
-def test_file(side, kind, names, first_index, number):
+def test_file(side, kind, names, first_index):
     lines = [f'#include "{header}"' for header in HEADERS[side] + KINDS[kind]["includes"]]
     lines.append("")
     body = KINDS[kind]["body"]
@@ -68,42 +64,6 @@ def test_file(side, kind, names, first_index, number):
             lines.append(f"TC({name}) {{ {code} }}")
         else:
             lines.append(f"TEST({kind.capitalize()}, {name}) {{ {code} }}")
-    if side == "runner":
-        lines.append("")
-        lines.append(f"extern const runner::TestDescriptor* const {chunk_symbol(number)}[] = {{")
-        lines.extend(f"    &{name}_descriptor," for name in names)
-        lines.append("};")
-    return "\n".join(lines) + "\n"
-
-
-def runner_main(chunk_sizes):
-    lines = [
-        "#include <iterator>",
-        "#include <vector>",
-        "",
-        '#include "platform/startup.hpp"',
-        '#include "runner/runner.hpp"',
-        '#include "runner/test_descriptor.hpp"',
-        "",
-    ]
-    for number, size in enumerate(chunk_sizes):
-        lines.append(f"extern const runner::TestDescriptor* const {chunk_symbol(number)}[{size}];")
-    lines += [
-        "",
-        "// The files' tables one after another: the tests in name order.",
-        "void suite_main() {",
-        "    std::vector<const runner::TestDescriptor*> table;",
-        f"    table.reserve({sum(chunk_sizes)});",
-    ]
-    for number in range(len(chunk_sizes)):
-        symbol = chunk_symbol(number)
-        lines.append(f"    table.insert(table.end(), std::begin({symbol}), std::end({symbol}));")
-    lines += [
-        "    runner::test_main_static(table);",
-        "}",
-        "",
-        "int main(int argc, char** argv) { return platform::start(argc, argv, &suite_main); }",
-    ]
     return "\n".join(lines) + "\n"
 
 
@@ -128,14 +88,10 @@ def main():
 
     os.makedirs(args.out_dir, exist_ok=True)
     names = test_names(args.kind, args.count)
-    chunk_sizes = []
     for number, first in enumerate(range(0, len(names), args.per_file)):
         chunk = names[first:first + args.per_file]
-        chunk_sizes.append(len(chunk))
         path = os.path.join(args.out_dir, f"tests_{number}.cpp")
-        write_if_changed(path, test_file(args.side, args.kind, chunk, first, number))
-    if args.side == "runner":
-        write_if_changed(os.path.join(args.out_dir, "main.cpp"), runner_main(chunk_sizes))
+        write_if_changed(path, test_file(args.side, args.kind, chunk, first))
 
 
 if __name__ == "__main__":

@@ -61,15 +61,10 @@ class GenerateSuite(unittest.TestCase):
             self.assertIn(f'bench::write_test_lines("{name}");', runner_body)
             self.assertIn(f'bench::write_test_lines("{name}");', gtest_body)
 
-    def test_runner_main_joins_every_file_in_order(self):
+    def test_files_hold_the_count_asked_for(self):
         files = generate("trivial", 25, "runner", 10)
-        main = files["main.cpp"]
-        self.assertEqual(re.findall(r"std::begin\((bench_tests_\d+)\)", main),
-                         ["bench_tests_0", "bench_tests_1", "bench_tests_2"])
-        self.assertIn("table.reserve(25);", main)
-        for number, size in enumerate((10, 10, 5)):
-            self.assertIn(f"bench_tests_{number}[{size}];", main)
-            self.assertEqual(files[f"tests_{number}.cpp"].count("_descriptor,"), size)
+        self.assertEqual(sorted(files), ["tests_0.cpp", "tests_1.cpp", "tests_2.cpp"])
+        self.assertEqual([files[f"tests_{n}.cpp"].count("TC(") for n in range(3)], [10, 10, 5])
 
 
 if __name__ == "__main__":
