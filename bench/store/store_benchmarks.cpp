@@ -55,9 +55,10 @@ const std::vector<Item>& sample_items() {
     return items;
 }
 
+// Both sides take the item over with one move, as a caller's upsert does.
 class StoreSide {
   public:
-    UpsertResult upsert(Item item, std::int64_t expected_version) {
+    UpsertResult upsert(Item&& item, std::int64_t expected_version) {
         return repository_.upsert_item(std::move(item), expected_version);
     }
     std::optional<Item> load(const std::string& id) const { return repository_.load_item(id); }
@@ -117,7 +118,7 @@ template <typename Side>
 Side filled_side() {
     Side side;
     for (const Item& item : sample_items()) {
-        side.upsert(item, 0);
+        side.upsert(Item(item), 0);
     }
     return side;
 }

@@ -17,9 +17,10 @@ std::int64_t checked_increment(std::int64_t version) {
 }
 
 // Shared by the three upserts: they differ only in the map and the record's id field. One
-// lookup serves every outcome, so the id is hashed once.
+// lookup serves every outcome, so the id is hashed once. `record` is the upsert's own
+// parameter, taken by reference to spare a move.
 template <typename Map, typename Record>
-UpsertResult upsert(Map& map, Record record, std::string Record::*id_field,
+UpsertResult upsert(Map& map, Record& record, std::string Record::*id_field,
                     std::int64_t expected_version) {
     // The key is copied from the record before the record is moved into the new node; when the
     // id is stored already, try_emplace leaves the record untouched.
@@ -43,15 +44,15 @@ UpsertResult upsert(Map& map, Record record, std::string Record::*id_field,
 Repository::Repository() = default;
 
 UpsertResult Repository::upsert_recipient(Recipient recipient, std::int64_t expected_version) {
-    return upsert(recipients_, std::move(recipient), &Recipient::recipient_id, expected_version);
+    return upsert(recipients_, recipient, &Recipient::recipient_id, expected_version);
 }
 
 UpsertResult Repository::upsert_package(Package package, std::int64_t expected_version) {
-    return upsert(packages_, std::move(package), &Package::package_id, expected_version);
+    return upsert(packages_, package, &Package::package_id, expected_version);
 }
 
 UpsertResult Repository::upsert_item(Item item, std::int64_t expected_version) {
-    return upsert(items_, std::move(item), &Item::item_id, expected_version);
+    return upsert(items_, item, &Item::item_id, expected_version);
 }
 
 std::optional<Item> Repository::load_item(std::string_view item_id) const {
