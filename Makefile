@@ -16,7 +16,8 @@ run:
 	@./$(BUILD_DIR)/bin/repository_persistence_tests $(ARGS)
 
 # Every test: the default build through CTest, the ThreadSanitizer build of the runner's tests,
-# then every test again in the AddressSanitizer and UndefinedBehaviorSanitizer build.
+# then every test again in the AddressSanitizer and UndefinedBehaviorSanitizer build and in the
+# Clang build.
 test: build
 	ctest --preset default
 	cmake --preset tsan >/dev/null
@@ -25,6 +26,9 @@ test: build
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
 	ctest --preset asan
+	cmake --preset clang >/dev/null
+	cmake --build --preset clang
+	ctest --preset clang
 
 # The benchmarks against GoogleTest and the bare-thread limits (bench/README.md); not part of
 # `make test`. BENCH_ARGS="--runs 3" passes options to the comparison.
@@ -35,7 +39,7 @@ bench:
 	python3 bench/compare.py --build-dir build-bench $(BENCH_ARGS)
 
 clean:
-	rm -rf build build-tsan build-asan build-bench
+	rm -rf build build-tsan build-asan build-bench build-clang
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')

@@ -18,13 +18,12 @@ GATE = {"RUNNER_UNSTABLE": ""}
 
 
 def panic_location(marker):
-    """Where the fixture calls platform::panic(...) starting with `marker`: GCC places a call at
-    its parenthesis."""
+    """Where the fixture's call platform::panic(...) starting with `marker` reports itself."""
     with open(os.path.join(os.path.dirname(__file__), "capture_fixture.cpp")) as source:
         for number, line in enumerate(source, 1):
             column = line.find("platform::panic(" + marker)
             if column >= 0:
-                return f"{SOURCE}:{number}:{column + 1 + len('platform::panic')}"
+                return f"{SOURCE}:{number}:{e2e.call_column(column + 1, 'platform::panic')}"
     raise AssertionError(marker)
 
 

@@ -248,14 +248,14 @@ class HardOutputStream(unittest.TestCase):
 
 
 def location_in_output_fixture(marker):
-    """Where a call starts in the output fixture: GCC places a call at its parenthesis."""
+    """Where a call of platform::panic starting with `marker` reports itself."""
     path = os.path.join(os.path.dirname(__file__), "output_fixture.cpp")
     with open(path) as source:
         for number, line in enumerate(source, 1):
             column = line.find(marker)
             if column >= 0:
                 return (f"tests/json_junit/output_fixture.cpp:{number}:"
-                        f"{column + 1 + len('platform::panic')}")
+                        f"{e2e.call_column(column + 1, 'platform::panic')}")
     raise AssertionError(marker)
 
 

@@ -8,13 +8,14 @@ import e2e
 SOURCE = "tests/panic/panic_fixture.cpp"
 
 
-def location_of(marker):
+def location_of(call, callee):
+    """Where the fixture's `call` of `callee` reports itself."""
     with open(__file__.replace("panic_report_test.py", "panic_fixture.cpp")) as source:
         for number, line in enumerate(source, 1):
-            column = line.find(marker)
+            column = line.find(call)
             if column >= 0:
-                return f"{SOURCE}:{number}:{column + 1}"
-    raise AssertionError(marker)
+                return f"{SOURCE}:{number}:{e2e.call_column(column + 1, callee)}"
+    raise AssertionError(call)
 
 
 NOTE = b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each panic report\n"
@@ -26,8 +27,9 @@ def report(thread, location, message):
 
 class PanicReport(unittest.TestCase):
     def setUp(self):
-        self.in_helper = location_of("(message);")  # GCC places a call at its parenthesis
-        self.fatal = location_of("(\"fatal message\")")
+        self.in_helper = location_of("platform::panic(message);", "platform::panic")
+        self.fatal = location_of("platform::fatal_panic(\"fatal message\")",
+                                 "platform::fatal_panic")
 
     def test_reports_with_the_note_after_the_first_only(self):
         for backtrace in (None, "0"):

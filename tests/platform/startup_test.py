@@ -12,14 +12,15 @@ NOTE = b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtr
 TEST_THREAD = "a_test_thread_with_a_long_name"
 
 
-def locations_of(path, marker, offset):
-    """Every "{path}:{line}:{column}" where marker occurs, column moved on by offset."""
+def locations_of(path, marker, callee):
+    """Every "{path}:{line}:{column}" of a call of `callee` that starts with `marker`, with the
+    column that the call reports."""
     found = []
     with open(os.path.join(ROOT, path)) as source:
         for number, line in enumerate(source, 1):
             column = line.find(marker)
             if column >= 0:
-                found.append(f"{path}:{number}:{column + 1 + offset}")
+                found.append(f"{path}:{number}:{e2e.call_column(column + 1, callee)}")
     if not found:
         raise AssertionError(marker)
     return found
@@ -29,9 +30,8 @@ def report(thread, location, message):
     return f"\nthread '{thread}' ({{id}}) panicked at {location}:\n{message}\n".encode()
 
 
-# GCC places a call at its opening parenthesis.
-FATAL_CALL = ("fatal_panic(", len("fatal_panic"))
-CURRENT = ("std::source_location::current()", len("std::source_location::current"))
+FATAL_CALL = ("fatal_panic(", "fatal_panic")
+CURRENT = ("std::source_location::current()", "std::source_location::current")
 FIXTURE = "tests/platform/startup_fixture.cpp"
 
 
@@ -45,7 +45,8 @@ class StartUp(unittest.TestCase):
 
     def test_panic_of_the_routine_is_reported_once_and_ends_with_status_101(self):
         done = e2e.run("startup_fixture", ["panic"])
-        where = locations_of(FIXTURE, '("main routine panicked")', 0)[0]
+        where = locations_of(FIXTURE, 'platform::panic("main routine panicked")',
+                             "platform::panic")[0]
         self.assertEqual(done.status, 101)
         self.assertEqual(done.stdout, b"before\n")
         self.assertEqual(e2e.normalize(done.stderr), report("main", where, "main routine panicked") + NOTE)
@@ -73,7 +74,8 @@ class StartUp(unittest.TestCase):
 
 class CannotUnwind(unittest.TestCase):
     def setUp(self):
-        self.panicked_at = locations_of(FIXTURE, '("cannot unwind")', 0)[0]
+        self.panicked_at = locations_of(FIXTURE, 'platform::panic("cannot unwind")',
+                                        "platform::panic")[0]
         self.terminated_at = locations_of("platform/termination.cpp", *CURRENT)[0]
 
     def test_captured_output_goes_to_stdout_before_the_report(self):

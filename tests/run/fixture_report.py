@@ -2,6 +2,8 @@
 
 import os
 
+import e2e
+
 SOURCE = "tests/run/fixture/runner_fixture.cpp"
 NOTE = b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each panic report\n"
 
@@ -37,9 +39,9 @@ def _line_of(marker):
 
 
 def panic_location(message):
-    """Where the fixture calls platform::panic(message): GCC places a call at its parenthesis."""
+    """Where the fixture's call platform::panic(message) reports itself."""
     line, column = _line_of(f'platform::panic("{message}")')
-    return f"{SOURCE}:{line}:{column + len('platform::panic')}"
+    return f"{SOURCE}:{line}:{e2e.call_column(column, 'platform::panic')}"
 
 
 def test_position(name):

@@ -12,6 +12,17 @@ BIN_DIR = os.environ.get("PROJECT_BIN_DIR", os.path.join(os.path.dirname(__file_
 _RUNNER_VARIABLES = re.compile(r"^(RUNNER_.*|TERM|TERMINFO|TERMINFO_DIRS|MSYSCON)$")
 
 
+# CMake's id of the compiler that built the executables: "GNU" or "Clang".
+COMPILER_ID = os.environ.get("PROJECT_CXX_COMPILER_ID", "GNU")
+
+
+def call_column(start, callee):
+    """The column that a call of `callee` starting at 1-based column `start` reports through a
+    std::source_location default argument: GCC gives the call's "(", Clang its first
+    character."""
+    return start if COMPILER_ID == "Clang" else start + len(callee)
+
+
 @dataclass
 class Completed:
     status: int
