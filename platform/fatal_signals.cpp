@@ -60,7 +60,7 @@ void report(int signal) noexcept {
         }
     }
     const std::string_view name =
-        length > 0 ? std::string_view(test_name, length) : current_thread_name_for_signal_handler();
+        length > 0 ? std::string_view(test_name, length) : current_thread_name();
     write_text(STDERR_FILENO, "error: test `");
     write_text(STDERR_FILENO, name);
     write_text(STDERR_FILENO, "` received ");

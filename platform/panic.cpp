@@ -18,11 +18,8 @@ namespace {
 std::atomic<PanicHook> panic_hook{&default_panic_hook};
 std::atomic<bool> first_report_written{false};
 
-thread_local std::string thread_name = "<unnamed>";
-// The same name for signal handlers, which must not be the first to touch thread_name: that
-// would construct it and register its destructor, which allocates.
-constinit thread_local const char* signal_safe_name = nullptr;
-constinit thread_local std::size_t signal_safe_name_size = 0;
+// A view, so that the thread-local registers no destructor and a signal handler may read it.
+constinit thread_local std::string_view thread_name = "<unnamed>";
 
 bool backtraces_enabled() {
     static const bool enabled = backtraces_requested(ProcessEnvironment());
@@ -113,17 +110,11 @@ void panic(std::string message, std::source_location location) {
     throw Panic(std::move(message));
 }
 
-void set_current_thread_name(std::string name) {
-    thread_name = std::move(name);
-    signal_safe_name = thread_name.data();
-    signal_safe_name_size = thread_name.size();
+void set_current_thread_name(std::string_view name) noexcept {
+    thread_name = name;
 }
-const std::string& current_thread_name() {
+std::string_view current_thread_name() noexcept {
     return thread_name;
-}
-std::string_view current_thread_name_for_signal_handler() noexcept {
-    return signal_safe_name != nullptr ? std::string_view(signal_safe_name, signal_safe_name_size)
-                                       : std::string_view("<unnamed>");
 }
 long current_thread_id() {
     return static_cast<long>(::gettid());

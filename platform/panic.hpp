@@ -75,11 +75,11 @@ std::string panic_report(std::string_view thread_name, long thread_id, std::stri
 std::string current_thread_panic_report(const PanicInfo& info);
 
 // The thread names that panic reports show. The main thread is "main" once the platform's
-// start-up has named it; a thread the platform did not name is "<unnamed>".
-void set_current_thread_name(std::string name);
-const std::string& current_thread_name();
-// The same name, read without constructing anything: for signal handlers.
-std::string_view current_thread_name_for_signal_handler() noexcept;
+// start-up has named it; a thread the platform did not name is "<unnamed>". The name is not
+// copied: its text must outlive the thread's use of it. Reading it constructs nothing, so signal
+// handlers may call current_thread_name too.
+void set_current_thread_name(std::string_view name) noexcept;
+std::string_view current_thread_name() noexcept;
 long current_thread_id();
 
 // Ends the process like an uncaught panic of the current thread: the report on standard error

@@ -41,7 +41,7 @@ void* run_thread(void* argument) {
     std::unique_ptr<StartData> start(static_cast<StartData*>(argument));
     const std::string os_name = start->name.substr(0, OS_THREAD_NAME_MAX);
     ::pthread_setname_np(::pthread_self(), os_name.c_str());
-    set_current_thread_name(std::move(start->name));
+    set_current_thread_name(start->name);
     set_thread_capture(std::move(start->capture));
     set_current_test(start->test);
     try {
