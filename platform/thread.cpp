@@ -5,10 +5,16 @@
 #include <sched.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
+#include <cstddef>
 #include <cstring>
 #include <limits>
+#include <mutex>
+#include <new>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "platform/capture.hpp"
 #include "platform/decimal.hpp"
@@ -20,40 +26,106 @@
 namespace platform {
 namespace {
 
-// How the thread's body ended; written by the thread, read by its owner after pthread_join.
-struct ThreadEnd {
-    bool by_exception = false;
-};
-
 // Linux keeps at most 15 bytes of a thread's name (plus the terminating zero).
 constexpr std::size_t OS_THREAD_NAME_MAX = 15;
 
-struct StartData {
-    std::string name;
+// What a new thread starts from, built in its memory block, so that starting a thread takes no
+// allocation of its own. It stays until the thread has been joined: the thread's name is read
+// from it for as long as the thread runs.
+struct StartRecord {
+    // Holds the name when the caller's text does not outlive the thread.
+    std::string owned_name;
+    std::string_view name;
     std::function<void()> body;
     std::shared_ptr<CaptureBuffer> capture;
     RunningTestTicket test;
-    std::shared_ptr<ThreadEnd> end;
+    void* signal_stack = nullptr;
+    std::size_t signal_stack_size = 0;
+    // Written by the thread, read by its owner after pthread_join.
+    bool by_exception = false;
+};
+static_assert(sizeof(StartRecord) <= ThreadMemory::START_RECORD_SIZE);
+static_assert(alignof(StartRecord) <= alignof(std::max_align_t));
+
+StartRecord& start_record_of(const ThreadMemory& memory) {
+    return *std::launder(static_cast<StartRecord*>(memory.start_record));
+}
+
+// Ends the life of a joined thread's record and keeps its memory for the next thread.
+bool settle_joined(const ThreadMemory& memory) {
+    StartRecord& record = start_record_of(memory);
+    const bool by_exception = record.by_exception;
+    record.~StartRecord();
+    ThreadMemoryPool::process_pool().give_back(memory);
+    return by_exception;
+}
+
+// Threads whose handles were dropped before they were joined. Each spawn joins those that have
+// ended since, so their memory comes back.
+class Reaper {
+  public:
+    void add(pthread_t handle, const ThreadMemory& memory) noexcept {
+        const std::lock_guard lock(mutex_);
+        try {
+            waiting_.push_back({handle, memory});
+            count_.store(waiting_.size(), std::memory_order_relaxed);
+        } catch (...) {
+            // Without room to remember it, the thread is let go with its memory.
+            ::pthread_detach(handle);
+        }
+    }
+
+    void reap() noexcept {
+        if (count_.load(std::memory_order_relaxed) == 0) {
+            return;
+        }
+        const std::lock_guard lock(mutex_);
+        std::erase_if(waiting_, [](const Waiting& thread) {
+            if (::pthread_tryjoin_np(thread.handle, nullptr) != 0) {
+                return false;
+            }
+            settle_joined(thread.memory);
+            return true;
+        });
+        count_.store(waiting_.size(), std::memory_order_relaxed);
+    }
+
+  private:
+    struct Waiting {
+        pthread_t handle;
+        ThreadMemory memory;
+    };
+    std::mutex mutex_;
+    std::vector<Waiting> waiting_;
+    std::atomic<std::size_t> count_{0};
 };
 
+Reaper& reaper() {
+    static auto* instance = new Reaper();
+    return *instance;
+}
+
 void* run_thread(void* argument) {
-    const AlternateSignalStack signal_stack;
-    std::unique_ptr<StartData> start(static_cast<StartData*>(argument));
-    const std::string os_name = start->name.substr(0, OS_THREAD_NAME_MAX);
-    ::pthread_setname_np(::pthread_self(), os_name.c_str());
-    set_current_thread_name(start->name);
-    set_thread_capture(std::move(start->capture));
-    set_current_test(start->test);
+    StartRecord& start = *static_cast<StartRecord*>(argument);
+    const AlternateSignalStack signal_stack(start.signal_stack, start.signal_stack_size);
+    char os_name[OS_THREAD_NAME_MAX + 1] = {};
+    start.name.copy(os_name, OS_THREAD_NAME_MAX);
+    ::pthread_setname_np(::pthread_self(), os_name);
+    set_current_thread_name(start.name);
+    set_thread_capture(std::move(start.capture));
+    set_current_test(start.test);
     try {
-        start->body();
+        start.body();
     } catch (abi::__forced_unwind&) {
         // Cancellation must keep unwinding, or glibc aborts the process.
-        start->end->by_exception = true;
+        start.by_exception = true;
         throw;
     } catch (...) {
         // A panic was reported by the hook already; join() tells the owner.
-        start->end->by_exception = true;
+        start.by_exception = true;
     }
+    // What the body holds is let go on the thread it ran on.
+    start.body = nullptr;
     set_thread_capture(nullptr);
     return nullptr;
 }
@@ -74,12 +146,6 @@ std::size_t stack_size_for_pthread(std::size_t requested) {
 
 }  // namespace
 
-struct Thread::State {
-    pthread_t handle{};
-    std::shared_ptr<ThreadEnd> end = std::make_shared<ThreadEnd>();
-    bool settled = false;  // joined or detached
-};
-
 std::string SpawnError::describe() const {
     char text[256];
     // The GNU strerror_r may return a static text instead of filling the buffer.
@@ -91,62 +157,96 @@ std::string SpawnError::describe() const {
     return description;
 }
 
-Thread::Thread(std::shared_ptr<State> state) : state_(std::move(state)) {}
+Thread::Thread(pthread_t handle, const ThreadMemory& memory)
+    : handle_(handle), memory_(memory), joinable_(true) {}
 
-Thread::Thread(Thread&& other) noexcept : state_(std::move(other.state_)) {}
+Thread::Thread(Thread&& other) noexcept
+    : handle_(other.handle_),
+      memory_(other.memory_),
+      joinable_(std::exchange(other.joinable_, false)),
+      by_exception_(other.by_exception_) {}
 
 Thread& Thread::operator=(Thread&& other) noexcept {
     if (this != &other) {
-        if (state_ && !state_->settled) {
-            ::pthread_detach(state_->handle);
-        }
-        state_ = std::move(other.state_);
+        abandon();
+        handle_ = other.handle_;
+        memory_ = other.memory_;
+        joinable_ = std::exchange(other.joinable_, false);
+        by_exception_ = other.by_exception_;
     }
     return *this;
 }
 
 Thread::~Thread() {
-    if (state_ && !state_->settled) {
-        ::pthread_detach(state_->handle);
+    abandon();
+}
+
+void Thread::abandon() noexcept {
+    if (joinable_) {
+        reaper().add(handle_, memory_);
+        joinable_ = false;
     }
 }
 
 bool Thread::join() {
-    if (!state_) {
-        return false;
+    if (joinable_) {
+        ::pthread_join(handle_, nullptr);
+        joinable_ = false;
+        by_exception_ = settle_joined(memory_);
     }
-    if (!state_->settled) {
-        ::pthread_join(state_->handle, nullptr);
-        state_->settled = true;
+    return by_exception_;
+}
+
+std::expected<Thread, SpawnError> start_thread(std::string owned_name, std::string_view name,
+                                               std::size_t stack_size, std::function<void()> body) {
+    reaper().reap();
+    ThreadMemoryPool& pool = ThreadMemoryPool::process_pool();
+    const std::optional<ThreadMemory> memory = pool.take(stack_size_for_pthread(stack_size));
+    if (!memory) {
+        return std::unexpected(SpawnError{.would_block = true, .code = ENOMEM});
     }
-    return state_->end->by_exception;
+    auto* start = new (memory->start_record) StartRecord{
+        .owned_name = std::move(owned_name),
+        .name = name,
+        .body = std::move(body),
+        .capture = thread_capture(),
+        .test = current_test(),
+        .signal_stack = memory->signal_stack,
+        .signal_stack_size = memory->signal_stack_size,
+    };
+    if (name.data() == nullptr) {
+        start->name = start->owned_name;
+    }
+
+    pthread_attr_t attributes;
+    int error = ::pthread_attr_init(&attributes);
+    if (error == 0) {
+        error = ::pthread_attr_setstack(&attributes, memory->stack, memory->stack_size);
+        pthread_t handle{};
+        if (error == 0) {
+            error = ::pthread_create(&handle, &attributes, &run_thread, start);
+        }
+        ::pthread_attr_destroy(&attributes);
+        if (error == 0) {
+            return Thread(handle, *memory);
+        }
+    }
+    settle_joined(*memory);
+    return std::unexpected(SpawnError::from_code(error));
 }
 
 std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t stack_size,
                                                std::function<void()> body) {
-    auto state = std::make_shared<Thread::State>();
-    auto start = std::make_unique<StartData>(StartData{
-        .name = std::move(name),
-        .body = std::move(body),
-        .capture = thread_capture(),
-        .test = current_test(),
-        .end = state->end,
-    });
+    return start_thread(std::move(name), {}, stack_size, std::move(body));
+}
 
-    pthread_attr_t attributes;
-    if (const int error = ::pthread_attr_init(&attributes); error != 0) {
-        return std::unexpected(SpawnError::from_code(error));
+std::expected<Thread, SpawnError> spawn_thread_static_name(std::string_view name,
+                                                           std::size_t stack_size,
+                                                           std::function<void()> body) {
+    if (name.data() == nullptr) {
+        name = "";
     }
-    int error = ::pthread_attr_setstacksize(&attributes, stack_size_for_pthread(stack_size));
-    if (error == 0) {
-        error = ::pthread_create(&state->handle, &attributes, &run_thread, start.get());
-    }
-    ::pthread_attr_destroy(&attributes);
-    if (error != 0) {
-        return std::unexpected(SpawnError::from_code(error));
-    }
-    start.release();  // the new thread owns it now
-    return Thread(std::move(state));
+    return start_thread({}, name, stack_size, std::move(body));
 }
 
 std::optional<std::size_t> parse_min_stack_size(std::string_view value) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <pthread.h>
+
 #include <cerrno>
 #include <cstddef>
 #include <expected>
@@ -8,6 +10,8 @@
 #include <optional>
 #include <string>
 #include <string_view>
+
+#include "platform/thread_memory.hpp"
 
 namespace platform {
 
@@ -30,29 +34,43 @@ struct SpawnError {
     std::string describe() const;
 };
 
-// A started thread. The thread carries the name for panic reports and inherits the capture
-// buffer of the thread that started it.
+// A started thread, on memory of the process's thread memory pool. The thread carries the name
+// for panic reports and inherits the capture buffer and the test of the thread that started it.
 class Thread {
   public:
     Thread(Thread&&) noexcept;
     Thread& operator=(Thread&&) noexcept;
-    ~Thread();  // detaches when not joined
+    // A thread that was not joined is joined later, by a later spawn, once it has ended; its
+    // memory then goes back to the pool.
+    ~Thread();
 
-    // Waits for the thread to end; true when its body ended by an exception (a panic).
+    // Waits for the thread to end; true when its body ended by an exception (a panic). The
+    // thread's memory goes back to the pool.
     bool join();
 
   private:
-    struct State;
-    explicit Thread(std::shared_ptr<State> state);
-    std::shared_ptr<State> state_;
-    friend std::expected<Thread, SpawnError> spawn_thread(std::string, std::size_t,
-                                                          std::function<void()>);
+    Thread(pthread_t handle, const ThreadMemory& memory);
+    void abandon() noexcept;
+
+    pthread_t handle_{};
+    ThreadMemory memory_{};
+    bool joinable_ = false;
+    bool by_exception_ = false;
+    friend std::expected<Thread, SpawnError> start_thread(std::string, std::string_view,
+                                                          std::size_t, std::function<void()>);
 };
 
 // Starts `body` on a new thread with the given name and stack size. An exception that leaves
-// `body` ends the thread (it is not rethrown) and is reported by join().
+// `body` ends the thread (it is not rethrown) and is reported by join(). When no memory can be
+// had for the thread, the error is would_block.
 std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t stack_size,
                                                std::function<void()> body);
+
+// The same for a name that outlives the thread, such as a test's name in the test table: the
+// name is not copied.
+std::expected<Thread, SpawnError> spawn_thread_static_name(std::string_view name,
+                                                           std::size_t stack_size,
+                                                           std::function<void()> body);
 
 // RUNNER_MIN_STACK, read once per process; 2 MiB when absent or not a decimal integer.
 std::size_t min_stack_size();

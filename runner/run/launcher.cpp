@@ -59,8 +59,7 @@ LaunchedTest launch_test(const SelectedTest& test, const LaunchSettings& setting
         }
         platform::set_current_test(outer);
     };
-    auto thread =
-        settings.spawn(std::string(test.descriptor.name), platform::min_stack_size(), body);
+    auto thread = settings.spawn(test.descriptor.name, platform::min_stack_size(), body);
     if (thread) {
         return {std::move(*thread), slot};
     }

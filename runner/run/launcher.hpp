@@ -7,6 +7,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "platform/running_tests.hpp"
 #include "platform/thread.hpp"
@@ -16,15 +17,16 @@
 
 namespace runner {
 
+// Starts a test's thread; the name is the test's, which outlives the thread.
 using SpawnFn = std::function<std::expected<platform::Thread, platform::SpawnError>(
-    std::string name, std::size_t stack_size, std::function<void()> body)>;
+    std::string_view name, std::size_t stack_size, std::function<void()> body)>;
 
 // What a launch needs besides the test; tests replace the spawner.
 struct LaunchSettings {
     ExecutionSettings execution;
     // True with --bench and without --test: every test is reported ignored.
     bool force_ignore = false;
-    SpawnFn spawn = &platform::spawn_thread;
+    SpawnFn spawn = &platform::spawn_thread_static_name;
     // Where every launched test takes a slot while it runs, for the crash, exit and time-limit
     // reports; null when nothing reads it.
     std::shared_ptr<platform::RunningTests> running;

@@ -17,7 +17,7 @@ namespace runner {
 // What a run takes from outside besides the options: the thread count, and seams for tests.
 struct RunSetup {
     std::size_t thread_count = 1;
-    SpawnFn spawn = &platform::spawn_thread;
+    SpawnFn spawn = &platform::spawn_thread_static_name;
     std::chrono::steady_clock::duration slow_after = std::chrono::seconds(60);
     // RUNNER_TEST_TIMEOUT: a test running this long ends the process.
     std::optional<std::chrono::seconds> test_timeout;

@@ -272,7 +272,7 @@ TEST_F(RunTests, OutputErrorEndsTheRunAtOnce) {
 TEST_F(RunTests, WouldBlockRunsTheTestOnTheCoordinatingThread) {
     setup.thread_count = 2;
     setup.spawn =
-        [](std::string, std::size_t,
+        [](std::string_view, std::size_t,
            std::function<void()>) -> std::expected<platform::Thread, platform::SpawnError> {
         return std::unexpected(platform::SpawnError{true, EAGAIN});
     };
@@ -284,9 +284,9 @@ TEST_F(RunTests, WouldBlockRunsTheTestOnTheCoordinatingThread) {
 
 TEST_F(RunTests, EveryTestGetsAThreadNamedAfterIt) {
     std::vector<std::string> spawned;
-    setup.spawn = [&spawned](std::string name, std::size_t stack, std::function<void()> body) {
-        spawned.push_back(name);
-        return platform::spawn_thread(std::move(name), stack, std::move(body));
+    setup.spawn = [&spawned](std::string_view name, std::size_t stack, std::function<void()> body) {
+        spawned.emplace_back(name);
+        return platform::spawn_thread_static_name(name, stack, std::move(body));
     };
     ran_on = std::this_thread::get_id();
     ASSERT_TRUE(
@@ -299,9 +299,9 @@ TEST_F(RunTests, BenchWithoutTestIgnoresEveryTestWithoutAThread) {
     options.run_tests = false;
     options.run_benchmarks = true;
     int spawns = 0;
-    setup.spawn = [&spawns](std::string name, std::size_t stack, std::function<void()> body) {
+    setup.spawn = [&spawns](std::string_view name, std::size_t stack, std::function<void()> body) {
         ++spawns;
-        return platform::spawn_thread(std::move(name), stack, std::move(body));
+        return platform::spawn_thread_static_name(name, stack, std::move(body));
     };
     const auto verdict = run({test("a", &fails), test("b", &passes)});
     ASSERT_TRUE(verdict.has_value());
@@ -338,8 +338,8 @@ TEST_F(RunTests, WithoutBenchABenchmarkRunsOnceAsATestInItsPlace) {
 }
 
 TEST_F(RunTests, ThreadThatPanicsAfterReportingSuccessFails) {
-    setup.spawn = [](std::string name, std::size_t stack, std::function<void()> body) {
-        return platform::spawn_thread(std::move(name), stack, [body = std::move(body)] {
+    setup.spawn = [](std::string_view name, std::size_t stack, std::function<void()> body) {
+        return platform::spawn_thread_static_name(name, stack, [body = std::move(body)] {
             body();
             throw 1;
         });
@@ -423,7 +423,7 @@ using RunTestsDeathTest = RunTests;
 TEST_F(RunTestsDeathTest, SpawnFailureOtherThanWouldBlockIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setup.spawn =
-        [](std::string, std::size_t,
+        [](std::string_view, std::size_t,
            std::function<void()>) -> std::expected<platform::Thread, platform::SpawnError> {
         return std::unexpected(platform::SpawnError{false, EPERM});
     };
