@@ -2,10 +2,13 @@
 
 #include <unistd.h>
 
+#include <algorithm>
 #include <exception>
+#include <utility>
 
 #include "platform/panic.hpp"
 #include "platform/process.hpp"
+#include "runner/run/outcome.hpp"
 
 namespace runner {
 namespace {
@@ -29,45 +32,101 @@ constexpr int STATUS_FAILED = 101;
     platform::exit_process(STATUS_FAILED);
 }
 
+// The body of a test's thread.
+void run_in_slot(TestSlot& slot) {
+    // Once the record is sent the coordinator may free the slot: nothing of it is used after.
+    const std::shared_ptr<TestSlots> slots = std::move(slot.hold);
+    const platform::RunningTestTicket outer = platform::current_test();
+    platform::set_current_test(slot.ticket);
+    try {
+        slot.record =
+            run_test(slot.test.sequence, slot.test.descriptor, slots->execution(), slot.capture);
+        if (platform::RunningTests* running = slots->running()) {
+            running->mark_ended(slot.ticket);
+        }
+        slots->send(slot);
+    } catch (...) {
+        end_without_record(slot.test.descriptor.name);
+    }
+    platform::set_current_test(outer);
+}
+
 }  // namespace
 
-LaunchedTest launch_test(const SelectedTest& test, const LaunchSettings& settings,
-                         const std::shared_ptr<FinishedChannel>& channel) {
-    if (settings.force_ignore || test.descriptor.ignore) {
-        channel->send(FinishedTest{test.sequence, test.descriptor, outcome::Ignored{}, std::nullopt,
-                                   std::string()});
-        return {};
+Launcher::Launcher(LaunchSettings settings, std::size_t in_flight)
+    : settings_(std::move(settings)),
+      slots_(std::make_shared<TestSlots>(in_flight, settings_.execution, settings_.running)),
+      threads_(std::max<std::size_t>(in_flight, 1)),
+      sequences_(threads_.size()) {}
+
+void Launcher::launch(const SelectedTest& test) {
+    TestSlot& slot = slots_->claim();
+    slot.test = test;
+    sequences_[slot.index] = test.sequence;
+    if (settings_.force_ignore || test.descriptor.ignore) {
+        slot.record = FinishedTest{test.sequence, test.descriptor, outcome::Ignored{}, std::nullopt,
+                                   std::string()};
+        slots_->send(slot);
+        return;
     }
-    auto capture = std::make_shared<platform::CaptureBuffer>();
-    platform::RunningTestTicket slot;
-    if (settings.running) {
-        slot = settings.running->claim(test.descriptor.name, test.sequence,
-                                       platform::monotonic_now_ns(), capture);
+    if (settings_.running) {
+        slot.ticket = settings_.running->claim(test.descriptor.name, test.sequence,
+                                               platform::monotonic_now_ns(), slot.capture);
     }
-    auto body = [test, execution = settings.execution, channel, capture, slot,
-                 running = settings.running, envelope = FinishedChannel::envelope()]() mutable {
-        const platform::RunningTestTicket outer = platform::current_test();
-        platform::set_current_test(slot);
-        try {
-            envelope.front() = run_test(test.sequence, test.descriptor, execution, capture);
-            if (running) {
-                running->mark_ended(slot);
-            }
-            channel->send(std::move(envelope));
-        } catch (...) {
-            end_without_record(test.descriptor.name);
-        }
-        platform::set_current_test(outer);
-    };
-    auto thread = settings.spawn(test.descriptor.name, platform::min_stack_size(), body);
+    slot.hold = slots_;
+    // One pointer: the function keeps it without allocating.
+    auto body = [&slot] { run_in_slot(slot); };
+    auto thread = settings_.spawn(test.descriptor.name, platform::min_stack_size(), body);
     if (thread) {
-        return {std::move(*thread), slot};
+        threads_[slot.index] = std::move(*thread);
+        return;
     }
     if (thread.error().would_block) {
         body();
-        return {std::nullopt, slot};
+        return;
     }
     platform::fatal_panic("failed to spawn thread to run test: " + thread.error().describe());
+}
+
+FinishedTest Launcher::settle(TestSlot& slot) {
+    FinishedTest finished = std::move(slot.record);
+    if (std::optional<platform::Thread>& thread = threads_[slot.index]) {
+        finished.outcome = apply_thread_end(std::move(finished.outcome), thread->join());
+        thread.reset();
+    }
+    if (settings_.running && slot.ticket.valid()) {
+        settings_.running->release(slot.ticket);
+    }
+    sequences_[slot.index].reset();
+    slots_->free(slot);
+    return finished;
+}
+
+FinishedTest Launcher::next_finished() {
+    return settle(slots_->receive());
+}
+
+std::optional<FinishedTest> Launcher::next_finished_until(
+    std::chrono::steady_clock::time_point deadline) {
+    TestSlot* slot = slots_->receive_until(deadline);
+    if (slot == nullptr) {
+        return std::nullopt;
+    }
+    return settle(*slot);
+}
+
+FinishedTest Launcher::only_finished() {
+    for (std::optional<platform::Thread>& thread : threads_) {
+        if (thread) {
+            // The join's answer is kept by the thread for settle().
+            thread->join();
+        }
+    }
+    return next_finished();
+}
+
+bool Launcher::in_flight(std::size_t sequence) const {
+    return std::find(sequences_.begin(), sequences_.end(), sequence) != sequences_.end();
 }
 
 }  // namespace runner

@@ -6,14 +6,15 @@
 #include <functional>
 #include <memory>
 #include <optional>
-#include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/running_tests.hpp"
 #include "platform/thread.hpp"
-#include "runner/run/channel.hpp"
+#include "runner/report/finished_test.hpp"
 #include "runner/run/execution.hpp"
 #include "runner/run/selection.hpp"
+#include "runner/run/test_slots.hpp"
 
 namespace runner {
 
@@ -32,19 +33,40 @@ struct LaunchSettings {
     std::shared_ptr<platform::RunningTests> running;
 };
 
-// A launched test: its thread, absent when it got none of its own, and its slot among the
-// running tests, to be released once its record has been handled.
-struct LaunchedTest {
-    std::optional<platform::Thread> thread;
-    platform::RunningTestTicket slot;
-};
+// Starts tests, each on a thread of its own, and hands back their records, for the coordinating
+// thread. A test's record comes back whatever the test throws; when even that cannot be done,
+// the process ends with an error and status 101 rather than leave the coordinator waiting.
+// Tests still in flight when the launcher goes are abandoned: they run on, and what they use
+// stays alive until they end.
+class Launcher {
+  public:
+    // Room for `in_flight` tests launched and not yet handed back.
+    Launcher(LaunchSettings settings, std::size_t in_flight);
 
-// Starts a test on a thread of its own, or hands in its ignored record at once. When the system
-// has no thread to give for now the test runs here, and there is no handle. Any other spawn
-// failure is fatal. The test's record reaches the channel whatever the test throws; when even
-// that cannot be done, the process ends with an error and status 101 rather than leave the
-// coordinator waiting.
-LaunchedTest launch_test(const SelectedTest& test, const LaunchSettings& settings,
-                         const std::shared_ptr<FinishedChannel>& channel);
+    // Starts the test, or hands in its ignored record at once. When the system has no thread
+    // to give for now the test runs here. Any other spawn failure is fatal.
+    void launch(const SelectedTest& test);
+
+    // The next record handed in, once its thread has ended; a panic after the record counts.
+    // Absent when none came before the deadline.
+    FinishedTest next_finished();
+    std::optional<FinishedTest> next_finished_until(std::chrono::steady_clock::time_point deadline);
+
+    // For the only test in flight: waits for its thread to end, then takes the record, so
+    // that the coordinator wakes once.
+    FinishedTest only_finished();
+
+    // Whether the test of this sequence number is in flight.
+    bool in_flight(std::size_t sequence) const;
+
+  private:
+    FinishedTest settle(TestSlot& slot);
+
+    LaunchSettings settings_;
+    std::shared_ptr<TestSlots> slots_;
+    // By slot index: the thread of the test in the slot, absent when it got none of its own.
+    std::vector<std::optional<platform::Thread>> threads_;
+    std::vector<std::optional<std::size_t>> sequences_;
+};
 
 }  // namespace runner

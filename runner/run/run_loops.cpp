@@ -1,7 +1,6 @@
 #include "runner/run/run_loops.hpp"
 
 #include <deque>
-#include <map>
 #include <optional>
 
 #include "platform/propagate.hpp"
@@ -16,17 +15,6 @@ bool stops_fail_fast(const LoopSettings& settings, const TestOutcome& outcome) {
     return settings.fail_fast && is_failure(outcome);
 }
 
-// Joins the test's thread, if it had one, and settles a panic that came after the record; the
-// test no longer counts as running.
-void join_test(const LoopSettings& settings, LaunchedTest& launched, FinishedTest& finished) {
-    if (launched.thread) {
-        finished.outcome = apply_thread_end(std::move(finished.outcome), launched.thread->join());
-    }
-    if (settings.launch.running) {
-        settings.launch.running->release(launched.slot);
-    }
-}
-
 struct SlowWatch {
     std::size_t sequence;
     TestDescriptor descriptor;
@@ -36,13 +24,12 @@ struct SlowWatch {
 }  // namespace
 
 std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>& tests,
-                                                const LoopSettings& settings, RunReport& report,
-                                                const std::shared_ptr<FinishedChannel>& channel) {
+                                                const LoopSettings& settings, RunReport& report) {
+    Launcher launcher(settings.launch, 1);
     for (const SelectedTest& test : tests) {
         RETURN_IF_ERROR(report.test_started(test.descriptor));
-        LaunchedTest launched = launch_test(test, settings.launch, channel);
-        FinishedTest finished = channel->receive();
-        join_test(settings, launched, finished);
+        launcher.launch(test);
+        FinishedTest finished = launcher.only_finished();
         const bool stop = stops_fail_fast(settings, finished.outcome);
         RETURN_IF_ERROR(report.test_finished(std::move(finished)));
         if (stop) {
@@ -54,11 +41,8 @@ std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>&
 
 std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest>& tests,
                                                   std::size_t thread_count,
-                                                  const LoopSettings& settings, RunReport& report,
-                                                  const std::shared_ptr<FinishedChannel>& channel) {
-    // Launched tests whose record has not been received; the handle is absent for tests that
-    // got no thread of their own.
-    std::map<std::size_t, LaunchedTest> running;
+                                                  const LoopSettings& settings, RunReport& report) {
+    Launcher launcher(settings.launch, thread_count);
     std::deque<SlowWatch> slow_queue;
     std::size_t pending = 0;
     auto next = tests.begin();
@@ -68,7 +52,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
             const SelectedTest& test = *next++;
             const auto deadline = Clock::now() + settings.slow_after;
             RETURN_IF_ERROR(report.test_started(test.descriptor));
-            running.emplace(test.sequence, launch_test(test, settings.launch, channel));
+            launcher.launch(test);
             slow_queue.push_back({test.sequence, test.descriptor, deadline});
             ++pending;
         }
@@ -76,24 +60,20 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
         std::optional<FinishedTest> received;
         while (!received) {
             if (slow_queue.empty()) {
-                received = channel->receive();
+                received = launcher.next_finished();
                 break;
             }
-            received = channel->receive_until(slow_queue.front().deadline);
+            received = launcher.next_finished_until(slow_queue.front().deadline);
             const auto now = Clock::now();
             while (!slow_queue.empty() && slow_queue.front().deadline <= now) {
                 const SlowWatch watch = std::move(slow_queue.front());
                 slow_queue.pop_front();
-                if (running.contains(watch.sequence)) {
+                if (launcher.in_flight(watch.sequence)) {
                     RETURN_IF_ERROR(report.test_slow(watch.descriptor));
                 }
             }
         }
 
-        auto node = running.extract(received->sequence);
-        if (!node.empty()) {
-            join_test(settings, node.mapped(), *received);
-        }
         const bool stop = stops_fail_fast(settings, received->outcome);
         RETURN_IF_ERROR(report.test_finished(std::move(*received)));
         --pending;

@@ -7,7 +7,6 @@
 #include <vector>
 
 #include "runner/format/io_error.hpp"
-#include "runner/run/channel.hpp"
 #include "runner/run/launcher.hpp"
 #include "runner/run/run_report.hpp"
 #include "runner/run/selection.hpp"
@@ -25,14 +24,12 @@ enum class LoopEnd { finished, failed_fast };
 
 // One test at a time: each on_test_started comes directly before that test's on_test_finished.
 std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>& tests,
-                                                const LoopSettings& settings, RunReport& report,
-                                                const std::shared_ptr<FinishedChannel>& channel);
+                                                const LoopSettings& settings, RunReport& report);
 
 // Up to `thread_count` tests launched and not yet handled; outcomes reported as they arrive.
 // On a fail-fast stop or an output error the tests still running are abandoned.
 std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest>& tests,
                                                   std::size_t thread_count,
-                                                  const LoopSettings& settings, RunReport& report,
-                                                  const std::shared_ptr<FinishedChannel>& channel);
+                                                  const LoopSettings& settings, RunReport& report);
 
 }  // namespace runner

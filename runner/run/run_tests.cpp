@@ -10,7 +10,6 @@
 #include "platform/propagate.hpp"
 #include "platform/running_tests.hpp"
 #include "platform/stdio_capture.hpp"
-#include "runner/run/channel.hpp"
 #include "runner/run/execution.hpp"
 #include "runner/run/run_loops.hpp"
 #include "runner/run/run_report.hpp"
@@ -115,10 +114,9 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     }
 
     RunReport report(outputs, state);
-    const auto channel = std::make_shared<FinishedChannel>();
     auto ended = setup.thread_count <= 1
-                     ? run_serial_loop(tests, loop, report, channel)
-                     : run_parallel_loop(tests, setup.thread_count, loop, report, channel);
+                     ? run_serial_loop(tests, loop, report)
+                     : run_parallel_loop(tests, setup.thread_count, loop, report);
     RETURN_IF_ERROR(ended);
     if (*ended != LoopEnd::failed_fast && options.run_benchmarks) {
         RETURN_IF_ERROR(run_benchmarks(selection.benchmarks, loop.launch.execution, report));

@@ -74,17 +74,15 @@ TEST_F(OutOfMemory, TheRecordOfAThreadWithoutMemoryReachesTheCoordinator) {
     test.sequence = 5;
     LaunchSettings settings;
     settings.running = std::make_shared<platform::RunningTests>(1);
-    const auto channel = std::make_shared<FinishedChannel>();
-    LaunchedTest launched = launch_test(test, settings, channel);
+    Launcher launcher(settings, 1);
+    launcher.launch(test);
     const auto received =
-        channel->receive_until(std::chrono::steady_clock::now() + std::chrono::seconds(30));
+        launcher.next_finished_until(std::chrono::steady_clock::now() + std::chrono::seconds(30));
     ASSERT_TRUE(received.has_value());
     EXPECT_EQ(received->sequence, 5u);
     EXPECT_TRUE(std::holds_alternative<outcome::Ok>(received->outcome));
     EXPECT_EQ(received->captured_output, "written before memory ran out\n");
-    ASSERT_TRUE(launched.thread.has_value());
-    EXPECT_FALSE(launched.thread->join());
-    settings.running->release(launched.slot);
+    EXPECT_TRUE(settings.running->snapshot().empty());
 }
 
 }  // namespace

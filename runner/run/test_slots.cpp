@@ -1,0 +1,72 @@
+#include "runner/run/test_slots.hpp"
+
+#include <utility>
+
+#include "platform/panic.hpp"
+
+namespace runner {
+
+TestSlots::TestSlots(std::size_t count, ExecutionSettings execution,
+                     std::shared_ptr<platform::RunningTests> running)
+    : execution_(std::move(execution)),
+      running_(std::move(running)),
+      slots_(count == 0 ? 1 : count),
+      arrived_(slots_.size()) {
+    free_.reserve(slots_.size());
+    for (std::size_t i = slots_.size(); i-- > 0;) {
+        slots_[i].index = i;
+        free_.push_back(i);
+    }
+}
+
+TestSlot& TestSlots::claim() {
+    if (free_.empty()) {
+        platform::fatal_panic("internal error: more tests in flight than slots");
+    }
+    TestSlot& slot = slots_[free_.back()];
+    free_.pop_back();
+    // A buffer still held elsewhere (by a thread that the last test started and left behind)
+    // is left to it, so that its late writes do not land in this test's output.
+    if (!slot.capture || slot.capture.use_count() != 1) {
+        slot.capture = std::make_shared<platform::CaptureBuffer>();
+    }
+    return slot;
+}
+
+void TestSlots::free(TestSlot& slot) {
+    slot.record = FinishedTest{};
+    slot.ticket = {};
+    free_.push_back(slot.index);
+}
+
+void TestSlots::send(TestSlot& slot) {
+    {
+        const std::lock_guard lock(mutex_);
+        arrived_[(first_ + waiting_) % arrived_.size()] = slot.index;
+        ++waiting_;
+    }
+    ready_.notify_one();
+}
+
+TestSlot& TestSlots::receive() {
+    std::unique_lock lock(mutex_);
+    ready_.wait(lock, [this] { return waiting_ > 0; });
+    return take_front();
+}
+
+TestSlot* TestSlots::receive_until(std::chrono::steady_clock::time_point deadline) {
+    std::unique_lock lock(mutex_);
+    if (!ready_.wait_until(lock, deadline, [this] { return waiting_ > 0; })) {
+        return nullptr;
+    }
+    return &take_front();
+}
+
+TestSlot& TestSlots::take_front() {
+    TestSlot& slot = slots_[arrived_[first_]];
+    first_ = (first_ + 1) % arrived_.size();
+    --waiting_;
+    return slot;
+}
+
+}  // namespace runner

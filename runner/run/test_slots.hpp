@@ -1,0 +1,74 @@
+#pragma once
+
+#include <chrono>
+#include <condition_variable>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <vector>
+
+#include "platform/capture.hpp"
+#include "platform/running_tests.hpp"
+#include "runner/report/finished_test.hpp"
+#include "runner/run/execution.hpp"
+#include "runner/run/selection.hpp"
+
+namespace runner {
+
+class TestSlots;
+
+// What a test in flight works with: filled by the coordinating thread at launch, used by the
+// test's thread, emptied by the coordinator once the test is settled, and used again by a later
+// test, so that a launch allocates nothing.
+struct TestSlot {
+    std::size_t index = 0;
+    SelectedTest test;
+    std::shared_ptr<platform::CaptureBuffer> capture;
+    platform::RunningTestTicket ticket;
+    FinishedTest record;
+    // The test thread's hold on the whole, taken over by the thread when it starts: a test
+    // that the coordinator abandoned can still hand in its record.
+    std::shared_ptr<TestSlots> hold;
+};
+
+// A fixed number of slots, and the queue through which test threads hand in the slots whose
+// record is ready. Many test threads send, the coordinating thread does everything else.
+class TestSlots : public std::enable_shared_from_this<TestSlots> {
+  public:
+    TestSlots(std::size_t count, ExecutionSettings execution,
+              std::shared_ptr<platform::RunningTests> running);
+
+    const ExecutionSettings& execution() const { return execution_; }
+    // Null when nothing reads the running tests.
+    platform::RunningTests* running() const { return running_.get(); }
+
+    // A free slot, with a capture buffer of its own. There is one whenever fewer than `count`
+    // slots are out.
+    TestSlot& claim();
+    // Back to the free slots; only once the test's thread no longer uses it.
+    void free(TestSlot& slot);
+
+    // From any thread, without allocating: the slot's record is ready.
+    void send(TestSlot& slot);
+    TestSlot& receive();
+    // Absent when nothing arrived before the deadline.
+    TestSlot* receive_until(std::chrono::steady_clock::time_point deadline);
+
+  private:
+    TestSlot& take_front();
+
+    const ExecutionSettings execution_;
+    const std::shared_ptr<platform::RunningTests> running_;
+    std::vector<TestSlot> slots_;
+    std::vector<std::size_t> free_;
+
+    std::mutex mutex_;
+    std::condition_variable ready_;
+    // A ring of slot indices; never fuller than the number of slots.
+    std::vector<std::size_t> arrived_;
+    std::size_t first_ = 0;
+    std::size_t waiting_ = 0;
+};
+
+}  // namespace runner
