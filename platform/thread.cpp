@@ -1,6 +1,7 @@
 #include "platform/thread.hpp"
 
 #include <cxxabi.h>
+#include <link.h>
 #include <pthread.h>
 #include <sched.h>
 #include <unistd.h>
@@ -8,6 +9,7 @@
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <mutex>
@@ -60,8 +62,12 @@ bool settle_joined(const ThreadMemory& memory) {
     return by_exception;
 }
 
-// Threads whose handles were dropped before they were joined. Each spawn joins those that have
-// ended since, so their memory comes back.
+class Reaper;
+Reaper& reaper();
+
+// Threads whose handles were dropped while they ran. Each spawn joins those that have ended
+// since, so their memory comes back. At the process's exit the ended ones are joined and the
+// others let go, so that no ended thread is left unjoined.
 class Reaper {
   public:
     void add(pthread_t handle, const ThreadMemory& memory) noexcept {
@@ -69,6 +75,9 @@ class Reaper {
         try {
             waiting_.push_back({handle, memory});
             count_.store(waiting_.size(), std::memory_order_relaxed);
+            if (!exit_hook_registered_) {
+                exit_hook_registered_ = std::atexit([] { reaper().settle_at_exit(); }) == 0;
+            }
         } catch (...) {
             // Without room to remember it, the thread is let go with its memory.
             ::pthread_detach(handle);
@@ -80,13 +89,7 @@ class Reaper {
             return;
         }
         const std::lock_guard lock(mutex_);
-        std::erase_if(waiting_, [](const Waiting& thread) {
-            if (::pthread_tryjoin_np(thread.handle, nullptr) != 0) {
-                return false;
-            }
-            settle_joined(thread.memory);
-            return true;
-        });
+        std::erase_if(waiting_, [](const Waiting& thread) { return try_join(thread); });
         count_.store(waiting_.size(), std::memory_order_relaxed);
     }
 
@@ -95,9 +98,31 @@ class Reaper {
         pthread_t handle;
         ThreadMemory memory;
     };
+
+    static bool try_join(const Waiting& thread) noexcept {
+        if (::pthread_tryjoin_np(thread.handle, nullptr) != 0) {
+            return false;
+        }
+        settle_joined(thread.memory);
+        return true;
+    }
+
+    void settle_at_exit() noexcept {
+        const std::lock_guard lock(mutex_);
+        for (const Waiting& thread : waiting_) {
+            if (!try_join(thread)) {
+                // Still running: its memory stays with it for the rest of the process.
+                ::pthread_detach(thread.handle);
+            }
+        }
+        waiting_.clear();
+        count_.store(0, std::memory_order_relaxed);
+    }
+
     std::mutex mutex_;
     std::vector<Waiting> waiting_;
     std::atomic<std::size_t> count_{0};
+    bool exit_hook_registered_ = false;
 };
 
 Reaper& reaper() {
@@ -130,8 +155,35 @@ void* run_thread(void* argument) {
     return nullptr;
 }
 
+// What glibc takes from the top of a stack that the caller provides: the static thread-local
+// storage of the modules loaded at start-up (a sanitizer's runtime holds a large one), with
+// room for the thread descriptor and glibc's reserve.
+std::size_t static_tls_size() {
+    static const std::size_t size = [] {
+        std::size_t total = 0;
+        ::dl_iterate_phdr(
+            [](dl_phdr_info* info, std::size_t, void* data) {
+                for (int i = 0; i < info->dlpi_phnum; ++i) {
+                    const auto& header = info->dlpi_phdr[i];
+                    if (header.p_type == PT_TLS) {
+                        const std::size_t align = header.p_align > 0 ? header.p_align : 1;
+                        *static_cast<std::size_t*>(data) +=
+                            (header.p_memsz + align - 1) / align * align;
+                    }
+                }
+                return 0;
+            },
+            &total);
+        constexpr std::size_t DESCRIPTOR_AND_RESERVE = 16 * 1024;
+        return total + DESCRIPTOR_AND_RESERVE;
+    }();
+    return size;
+}
+
+// The requested size, raised to the system's minimum above the thread-local storage and rounded
+// up to whole pages.
 std::size_t stack_size_for_pthread(std::size_t requested) {
-    const auto minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN);
+    const std::size_t minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN) + static_tls_size();
     std::size_t size = requested < minimum ? minimum : requested;
     const long page = ::sysconf(_SC_PAGESIZE);
     if (page > 0) {
@@ -182,9 +234,14 @@ Thread::~Thread() {
 }
 
 void Thread::abandon() noexcept {
-    if (joinable_) {
+    if (!joinable_) {
+        return;
+    }
+    joinable_ = false;
+    if (::pthread_tryjoin_np(handle_, nullptr) == 0) {
+        settle_joined(memory_);
+    } else {
         reaper().add(handle_, memory_);
-        joinable_ = false;
     }
 }
 

@@ -18,6 +18,9 @@
 namespace {
 
 constexpr std::size_t STACK_SIZE = 256 * 1024;
+// Large enough for the thread-local storage that glibc puts at the top of a thread's stack, even
+// in a build with sanitizers.
+constexpr std::size_t THREAD_STACK_SIZE = platform::DEFAULT_MIN_STACK_SIZE;
 
 std::size_t page_size() {
     return static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
@@ -83,11 +86,14 @@ TEST(ThreadMemoryPool, MemoryGivenBackIsHandedOutAgainForTheSameSize) {
 
 const void* stack_address_of_a_new_thread(bool join) {
     std::atomic<const void*> address{nullptr};
-    auto thread = platform::spawn_thread("probe", STACK_SIZE, [&address] {
+    auto thread = platform::spawn_thread("probe", THREAD_STACK_SIZE, [&address] {
         const int local = 0;
         address = &local;
     });
-    EXPECT_TRUE(thread.has_value());
+    if (!thread) {
+        ADD_FAILURE() << thread.error().describe();
+        return nullptr;
+    }
     if (!join) {
         while (address.load() == nullptr) {
             std::this_thread::yield();
@@ -100,6 +106,7 @@ const void* stack_address_of_a_new_thread(bool join) {
 
 TEST(Thread, AJoinedThreadsStackIsUsedByTheNextThread) {
     const void* first = stack_address_of_a_new_thread(true);
+    ASSERT_NE(first, nullptr);
     EXPECT_EQ(stack_address_of_a_new_thread(true), first);
 }
 
@@ -107,7 +114,7 @@ TEST(Thread, RunsWithItsSignalStackInItsOwnMemoryBelowItsStack) {
     stack_t signal_stack{};
     void* stack = nullptr;
     std::size_t stack_size = 0;
-    auto thread = platform::spawn_thread("probe", STACK_SIZE, [&] {
+    auto thread = platform::spawn_thread("probe", THREAD_STACK_SIZE, [&] {
         ::sigaltstack(nullptr, &signal_stack);
         pthread_attr_t attributes;
         ASSERT_EQ(::pthread_getattr_np(::pthread_self(), &attributes), 0);
@@ -116,7 +123,7 @@ TEST(Thread, RunsWithItsSignalStackInItsOwnMemoryBelowItsStack) {
     });
     ASSERT_TRUE(thread.has_value());
     thread->join();
-    EXPECT_EQ(stack_size, STACK_SIZE);
+    EXPECT_EQ(stack_size, THREAD_STACK_SIZE);
     EXPECT_EQ(signal_stack.ss_flags & SS_DISABLE, 0);
     const auto* signal_end =
         static_cast<const std::byte*>(signal_stack.ss_sp) + signal_stack.ss_size;
@@ -126,6 +133,7 @@ TEST(Thread, RunsWithItsSignalStackInItsOwnMemoryBelowItsStack) {
 
 TEST(Thread, TheMemoryOfAnUnjoinedThreadComesBackOnceItHasEnded) {
     const void* dropped = stack_address_of_a_new_thread(false);
+    ASSERT_NE(dropped, nullptr);
     // Each spawn joins the dropped threads that have ended, and the memory given back last is
     // handed out first.
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);

@@ -140,7 +140,7 @@ TEST(Thread, RaisesATooSmallStackAndKeepsALargeOne) {
     }
 }
 
-TEST(Thread, UnjoinedThreadIsDetachedAndRunsToItsEnd) {
+TEST(Thread, UnjoinedThreadRunsToItsEnd) {
     std::promise<void> release;
     std::promise<void> ended;
     auto ended_future = ended.get_future();
