@@ -100,7 +100,8 @@ std::unique_ptr<TerminalWriter> terminal_for(const RunOptions& options, Writer& 
 
 // A listing is never coloured, so it writes plain bytes.
 int list(std::span<const TestDescriptor* const> tests, const RunOptions& options) {
-    FdWriter out(STDOUT_FILENO);
+    FdWriter standard_output(STDOUT_FILENO);
+    BufferedWriter out(standard_output);
     std::optional<LogFile> log_file = create_output_file(options.logfile);
     const auto outputs =
         make_listing_report(options, ReportOutput{out}, log_file ? &*log_file : nullptr);
@@ -119,19 +120,26 @@ int run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
     const TestProtocol protocol =
         read_run_setting([&env] { return test_protocol_from_environment(env); });
     setup.shard = protocol.shard;
-    FdWriter out(STDOUT_FILENO);
+    // Each event of a format reaches standard output in one write, colours included.
+    FdWriter standard_output(STDOUT_FILENO);
+    BufferedWriter out(standard_output);
     const auto terminal = terminal_for(options, out, env);
     const ReportOutput output{out, terminal.get(),
                               color_enabled(options.color, !options.no_capture, STDOUT_FILENO)};
     std::optional<LogFile> log_file = create_output_file(options.logfile);
     std::optional<LogFile> junit_file = create_output_file(protocol.xml_output_file);
+    // The JUnit document is written in pieces; the log file gets one line per event.
+    std::optional<BufferedWriter> junit_out;
+    if (junit_file) {
+        junit_out.emplace(*junit_file);
+    }
     // Tells Bazel that this program runs only its shard's part.
     touch_or_exit(protocol.shard_status_file);
     // Stays behind when the process ends before its report is complete.
     touch_or_exit(protocol.premature_exit_file);
     const auto outputs = make_run_report(
         options, output, setup.thread_count > 1, name_width_for(tests, options, setup.shard),
-        log_file ? &*log_file : nullptr, junit_file ? &*junit_file : nullptr);
+        log_file ? &*log_file : nullptr, junit_out ? &*junit_out : nullptr);
     const auto verdict = run_tests(tests, options, setup, *outputs);
     if (!verdict) {
         exit_with_io_error(verdict.error());

@@ -1,6 +1,7 @@
 #include "runner/format/writer.hpp"
 
 #include "platform/process.hpp"
+#include "platform/propagate.hpp"
 
 namespace runner {
 
@@ -9,6 +10,16 @@ IoResult FdWriter::write(std::string_view bytes) {
         return std::unexpected(IoError::from_errno(error));
     }
     return {};
+}
+
+IoResult BufferedWriter::flush() {
+    if (!pending_.empty()) {
+        const IoResult written = target_.write(pending_);
+        // Bytes that failed are not tried again with the next event; clear() keeps the capacity.
+        pending_.clear();
+        RETURN_IF_ERROR(written);
+    }
+    return target_.flush();
 }
 
 }  // namespace runner

@@ -7,7 +7,8 @@
 
 namespace runner {
 
-// Where report bytes go. The formats write only through this, so tests hand in a fake.
+// Where report bytes go. The formats write only through this, so tests hand in a fake. A writer
+// may hold what it is given until flush(); every format flushes once at the end of each event.
 class Writer {
   public:
     virtual ~Writer() = default;
@@ -52,6 +53,22 @@ class FdWriter final : public Writer {
 
   private:
     int fd_;
+};
+
+// Holds what is written until flush(), then hands it all to `target` in one write, so that an
+// event written in pieces reaches its destination in one write(2).
+class BufferedWriter final : public Writer {
+  public:
+    explicit BufferedWriter(Writer& target) : target_(target) {}
+    IoResult write(std::string_view bytes) override {
+        pending_ += bytes;
+        return {};
+    }
+    IoResult flush() override;
+
+  private:
+    Writer& target_;
+    std::string pending_;
 };
 
 // Collects everything in memory; for tests and for formats that assemble a piece first.

@@ -5,19 +5,25 @@
 namespace runner::console {
 
 IoResult ConsoleOutput::write_plain(std::string_view text) {
-    Writer& out = target();
-    RETURN_IF_ERROR(out.write(text));
-    return out.flush();
+    return shown_up_to(target().write(text));
 }
 
 IoResult ConsoleOutput::write_colored(std::string_view word, Color color) {
     if (terminal_ == nullptr || !use_color_) {
         return write_plain(word);
     }
-    RETURN_IF_ERROR(terminal_->set_foreground(color));
-    RETURN_IF_ERROR(terminal_->write(word));
-    RETURN_IF_ERROR(terminal_->reset_colors());
-    return terminal_->flush();
+    return shown_up_to([&]() -> IoResult {
+        RETURN_IF_ERROR(terminal_->set_foreground(color));
+        RETURN_IF_ERROR(terminal_->write(word));
+        return terminal_->reset_colors();
+    }());
+}
+
+IoResult ConsoleOutput::shown_up_to(IoResult result) {
+    if (!result) {
+        RETURN_IF_ERROR(target().flush());
+    }
+    return result;
 }
 
 }  // namespace runner::console

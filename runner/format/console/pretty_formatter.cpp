@@ -18,16 +18,19 @@ PrettyFormatter::PrettyFormatter(ConsoleOutput out, bool multithreaded, std::siz
       time_display_(time_display) {}
 
 IoResult PrettyFormatter::on_test_listed(const TestDescriptor& descriptor, std::string_view kind) {
-    return out_.write_plain(listed_test_text(descriptor, kind));
+    RETURN_IF_ERROR(out_.write_plain(listed_test_text(descriptor, kind)));
+    return out_.flush();
 }
 
 IoResult PrettyFormatter::on_listing_finished(const ListingState& state) {
-    return out_.write_plain(listing_summary_text(state));
+    RETURN_IF_ERROR(out_.write_plain(listing_summary_text(state)));
+    return out_.flush();
 }
 
 IoResult PrettyFormatter::on_run_started(std::size_t test_count,
                                          std::optional<std::uint64_t> shuffle_seed) {
-    return out_.write_plain(run_started_text(test_count, shuffle_seed));
+    RETURN_IF_ERROR(out_.write_plain(run_started_text(test_count, shuffle_seed)));
+    return out_.flush();
 }
 
 IoResult PrettyFormatter::on_test_started(const TestDescriptor& descriptor) {
@@ -35,11 +38,13 @@ IoResult PrettyFormatter::on_test_started(const TestDescriptor& descriptor) {
     if (multithreaded_) {
         return {};
     }
-    return out_.write_plain(name_part_text(descriptor, name_width_));
+    RETURN_IF_ERROR(out_.write_plain(name_part_text(descriptor, name_width_)));
+    return out_.flush();
 }
 
 IoResult PrettyFormatter::on_test_slow(const TestDescriptor& descriptor) {
-    return out_.write_plain(slow_test_text(descriptor));
+    RETURN_IF_ERROR(out_.write_plain(slow_test_text(descriptor)));
+    return out_.flush();
 }
 
 IoResult PrettyFormatter::on_test_finished(const FinishedTest& test, const ReportState& /*state*/) {
@@ -50,7 +55,8 @@ IoResult PrettyFormatter::on_test_finished(const FinishedTest& test, const Repor
     if (time_display_ && test.duration) {
         RETURN_IF_ERROR(write_time_suffix(test.descriptor, *test.duration));
     }
-    return out_.write_plain("\n");
+    RETURN_IF_ERROR(out_.write_plain("\n"));
+    return out_.flush();
 }
 
 IoResult PrettyFormatter::write_result(const TestDescriptor& descriptor,
@@ -88,7 +94,8 @@ IoResult PrettyFormatter::write_time_suffix(const TestDescriptor& descriptor, Du
 }
 
 IoResult PrettyFormatter::on_run_finished(const ReportState& state) {
-    return write_run_end(out_, state, RunEndSections{});
+    RETURN_IF_ERROR(write_run_end(out_, state, RunEndSections{}));
+    return out_.flush();
 }
 
 }  // namespace runner::console

@@ -19,13 +19,15 @@ TerseFormatter::TerseFormatter(ConsoleOutput out, bool multithreaded, std::size_
     : out_(out), multithreaded_(multithreaded), name_width_(name_width) {}
 
 IoResult TerseFormatter::on_test_listed(const TestDescriptor& descriptor, std::string_view kind) {
-    return out_.write_plain(listed_test_text(descriptor, kind));
+    RETURN_IF_ERROR(out_.write_plain(listed_test_text(descriptor, kind)));
+    return out_.flush();
 }
 
 IoResult TerseFormatter::on_run_started(std::size_t test_count,
                                         std::optional<std::uint64_t> shuffle_seed) {
     planned_total_ = test_count;
-    return out_.write_plain(run_started_text(test_count, shuffle_seed));
+    RETURN_IF_ERROR(out_.write_plain(run_started_text(test_count, shuffle_seed)));
+    return out_.flush();
 }
 
 IoResult TerseFormatter::on_test_started(const TestDescriptor& descriptor) {
@@ -33,19 +35,22 @@ IoResult TerseFormatter::on_test_started(const TestDescriptor& descriptor) {
     if (!descriptor.is_benchmark() || multithreaded_) {
         return {};
     }
-    return out_.write_plain(name_part_text(descriptor, name_width_));
+    RETURN_IF_ERROR(out_.write_plain(name_part_text(descriptor, name_width_)));
+    return out_.flush();
 }
 
 IoResult TerseFormatter::on_test_slow(const TestDescriptor& descriptor) {
-    return out_.write_plain(slow_test_text(descriptor));
+    RETURN_IF_ERROR(out_.write_plain(slow_test_text(descriptor)));
+    return out_.flush();
 }
 
 IoResult TerseFormatter::on_test_finished(const FinishedTest& test, const ReportState& /*state*/) {
-    return visit_outcome(
+    RETURN_IF_ERROR(visit_outcome(
         test.outcome, [&](const outcome::Ok&) { return write_short_result(".", Color::GREEN); },
         [&](const outcome::Ignored&) { return write_short_result("i", Color::YELLOW); },
         [&](const outcome::Bench& bench) { return write_bench(test.descriptor, bench.samples); },
-        [&](const auto&) { return write_failure(test.descriptor); });
+        [&](const auto&) { return write_failure(test.descriptor); }));
+    return out_.flush();
 }
 
 IoResult TerseFormatter::write_short_result(std::string_view mark, Color color) {
@@ -92,12 +97,13 @@ IoResult TerseFormatter::on_run_finished(const ReportState& state) {
         if (const auto ignored = state.ignored_tests(); ignored.size() == 1) {
             const TestDescriptor& test = ignored.front()->descriptor;
             if (test.ignore_message) {
-                return out_.write_plain("test: " + std::string(test.name) + ", ignore_message: " +
-                                        std::string(*test.ignore_message) + "\n\n");
+                RETURN_IF_ERROR(out_.write_plain(
+                    "test: " + std::string(test.name) +
+                    ", ignore_message: " + std::string(*test.ignore_message) + "\n\n"));
             }
         }
     }
-    return {};
+    return out_.flush();
 }
 
 }  // namespace runner::console

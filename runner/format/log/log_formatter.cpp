@@ -1,15 +1,18 @@
 #include "runner/format/log/log_formatter.hpp"
 
+#include "platform/propagate.hpp"
 #include "runner/format/log/log_lines.hpp"
 
 namespace runner {
 
 IoResult LogFormatter::on_test_listed(const TestDescriptor& descriptor, std::string_view kind) {
-    return out_.write(listing_log_line(descriptor, kind));
+    RETURN_IF_ERROR(out_.write(listing_log_line(descriptor, kind)));
+    return out_.flush();
 }
 
 IoResult LogFormatter::on_test_finished(const FinishedTest& test, const ReportState& /*state*/) {
-    return out_.write(run_log_line(test));
+    RETURN_IF_ERROR(out_.write(run_log_line(test)));
+    return out_.flush();
 }
 
 }  // namespace runner
