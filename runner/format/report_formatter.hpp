@@ -15,8 +15,9 @@ namespace runner {
 
 // One output of a listing or run: a report format, or the log file. The run policy calls these
 // from its coordinating thread, one at a time, in event order; any of them can fail with an
-// output error, which ends the listing or run. The defaults write nothing, so an output
-// overrides only the events it reports.
+// output error, which ends the listing or run. An output flushes its writer once at the end of
+// each event it writes, so that behind a buffer the event is one write. The defaults write
+// nothing, so an output overrides only the events it reports.
 class ReportFormatter {
   public:
     virtual ~ReportFormatter() = default;
