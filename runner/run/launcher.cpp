@@ -56,13 +56,11 @@ void run_in_slot(TestSlot& slot) {
 Launcher::Launcher(LaunchSettings settings, std::size_t in_flight)
     : settings_(std::move(settings)),
       slots_(std::make_shared<TestSlots>(in_flight, settings_.execution, settings_.running)),
-      threads_(std::max<std::size_t>(in_flight, 1)),
-      sequences_(threads_.size()) {}
+      threads_(std::max<std::size_t>(in_flight, 1)) {}
 
 void Launcher::launch(const SelectedTest& test) {
     TestSlot& slot = slots_->claim();
     slot.test = test;
-    sequences_[slot.index] = test.sequence;
     if (settings_.force_ignore || test.descriptor.ignore) {
         slot.record = FinishedTest{test.sequence, test.descriptor, outcome::Ignored{}, std::nullopt,
                                    std::string()};
@@ -97,7 +95,6 @@ FinishedTest Launcher::settle(TestSlot& slot) {
     if (settings_.running && slot.ticket.valid()) {
         settings_.running->release(slot.ticket);
     }
-    sequences_[slot.index].reset();
     slots_->free(slot);
     return finished;
 }
@@ -123,10 +120,6 @@ FinishedTest Launcher::only_finished() {
         }
     }
     return next_finished();
-}
-
-bool Launcher::in_flight(std::size_t sequence) const {
-    return std::find(sequences_.begin(), sequences_.end(), sequence) != sequences_.end();
 }
 
 }  // namespace runner

@@ -56,9 +56,6 @@ class Launcher {
     // that the coordinator wakes once.
     FinishedTest only_finished();
 
-    // Whether the test of this sequence number is in flight.
-    bool in_flight(std::size_t sequence) const;
-
   private:
     FinishedTest settle(TestSlot& slot);
 
@@ -66,7 +63,6 @@ class Launcher {
     std::shared_ptr<TestSlots> slots_;
     // By slot index: the thread of the test in the slot, absent when it got none of its own.
     std::vector<std::optional<platform::Thread>> threads_;
-    std::vector<std::optional<std::size_t>> sequences_;
 };
 
 }  // namespace runner

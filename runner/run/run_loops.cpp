@@ -1,6 +1,6 @@
 #include "runner/run/run_loops.hpp"
 
-#include <deque>
+#include <algorithm>
 #include <optional>
 
 #include "platform/propagate.hpp"
@@ -15,10 +15,12 @@ bool stops_fail_fast(const LoopSettings& settings, const TestOutcome& outcome) {
     return settings.fail_fast && is_failure(outcome);
 }
 
+// A test in flight, reported slow once when it is still running at its deadline.
 struct SlowWatch {
     std::size_t sequence;
     TestDescriptor descriptor;
     Clock::time_point deadline;
+    bool reported;
 };
 
 }  // namespace
@@ -43,40 +45,46 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
                                                   std::size_t thread_count,
                                                   const LoopSettings& settings, RunReport& report) {
     Launcher launcher(settings.launch, thread_count);
-    std::deque<SlowWatch> slow_queue;
-    std::size_t pending = 0;
+    // The tests in flight, in launch order, so that the first one not yet reported is the next
+    // to become slow.
+    std::vector<SlowWatch> watching;
+    watching.reserve(thread_count);
     auto next = tests.begin();
 
-    while (pending > 0 || next != tests.end()) {
-        while (pending < thread_count && next != tests.end()) {
+    while (!watching.empty() || next != tests.end()) {
+        while (watching.size() < thread_count && next != tests.end()) {
             const SelectedTest& test = *next++;
             const auto deadline = Clock::now() + settings.slow_after;
             RETURN_IF_ERROR(report.test_started(test.descriptor));
             launcher.launch(test);
-            slow_queue.push_back({test.sequence, test.descriptor, deadline});
-            ++pending;
+            watching.push_back({test.sequence, test.descriptor, deadline, false});
         }
 
         std::optional<FinishedTest> received;
         while (!received) {
-            if (slow_queue.empty()) {
+            const auto first_unreported =
+                std::find_if(watching.begin(), watching.end(),
+                             [](const SlowWatch& watch) { return !watch.reported; });
+            if (first_unreported == watching.end()) {
                 received = launcher.next_finished();
                 break;
             }
-            received = launcher.next_finished_until(slow_queue.front().deadline);
+            received = launcher.next_finished_until(first_unreported->deadline);
             const auto now = Clock::now();
-            while (!slow_queue.empty() && slow_queue.front().deadline <= now) {
-                const SlowWatch watch = std::move(slow_queue.front());
-                slow_queue.pop_front();
-                if (launcher.in_flight(watch.sequence)) {
-                    RETURN_IF_ERROR(report.test_slow(watch.descriptor));
+            for (SlowWatch& watch : watching) {
+                if (watch.reported || watch.deadline > now ||
+                    (received && received->sequence == watch.sequence)) {
+                    continue;
                 }
+                watch.reported = true;
+                RETURN_IF_ERROR(report.test_slow(watch.descriptor));
             }
         }
 
+        std::erase_if(watching,
+                      [&](const SlowWatch& watch) { return watch.sequence == received->sequence; });
         const bool stop = stops_fail_fast(settings, received->outcome);
         RETURN_IF_ERROR(report.test_finished(std::move(*received)));
-        --pending;
         if (stop) {
             return LoopEnd::failed_fast;
         }

@@ -1,13 +1,22 @@
 #include "failing_allocation.hpp"
 
+#include <atomic>
 #include <cstdlib>
 #include <new>
 
 namespace {
 
 constinit thread_local bool allocations_fail = false;
+std::atomic<test_support::AllocationObserver> observer{nullptr};
+
+void observe() noexcept {
+    if (const auto observe_one = observer.load(std::memory_order_relaxed)) {
+        observe_one();
+    }
+}
 
 void* allocate(std::size_t size) {
+    observe();
     if (allocations_fail) {
         throw std::bad_alloc();
     }
@@ -18,6 +27,7 @@ void* allocate(std::size_t size) {
 }
 
 void* allocate_aligned(std::size_t size, std::align_val_t alignment) {
+    observe();
     if (allocations_fail) {
         throw std::bad_alloc();
     }
@@ -35,6 +45,10 @@ namespace test_support {
 
 void set_allocations_fail(bool fail) noexcept {
     allocations_fail = fail;
+}
+
+void set_allocation_observer(AllocationObserver new_observer) noexcept {
+    observer.store(new_observer);
 }
 
 }  // namespace test_support

@@ -7,4 +7,8 @@ namespace test_support {
 // operator new and delete (all of them, so that sanitizers see matching pairs).
 void set_allocations_fail(bool fail) noexcept;
 
+// Called by every operator new of any thread before it allocates; null for none.
+using AllocationObserver = void (*)() noexcept;
+void set_allocation_observer(AllocationObserver observer) noexcept;
+
 }  // namespace test_support
