@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <optional>
 #include <string>
@@ -10,6 +11,7 @@
 #include "platform/environment.hpp"
 #include "platform/panic.hpp"
 #include "platform/process.hpp"
+#include "platform/propagate.hpp"
 #include "platform/startup.hpp"
 #include "platform/thread.hpp"
 #include "runner/format/formatter_factory.hpp"
@@ -49,23 +51,14 @@ std::optional<LogFile> create_output_file(const std::optional<std::string>& path
     return std::move(*created);
 }
 
-// A setting that only a run reads; a bad value is a fatal error.
-template <typename Read>
-auto read_run_setting(Read&& read) {
-    try {
-        return read();
-    } catch (const FatalSetting& fatal) {
-        platform::fatal_panic(fatal.message, fatal.location);
-    }
-}
-
-std::size_t thread_count_for(const RunOptions& options, const platform::Environment& env) {
+FatalOr<std::size_t> thread_count_for(const RunOptions& options, const platform::Environment& env) {
     if (options.test_threads) {
         return *options.test_threads;
     }
-    const std::optional<std::size_t> from_environment =
-        read_run_setting([&env] { return thread_count_from_environment(env); });
-    return from_environment ? *from_environment : platform::logical_processor_count();
+    const FatalOr<std::optional<std::size_t>> from_environment = thread_count_from_environment(env);
+    RETURN_IF_ERROR(from_environment);
+    const std::optional<std::size_t>& count = *from_environment;
+    return count ? *count : platform::logical_processor_count();
 }
 
 void touch_or_exit(const std::optional<std::string>& path) {
@@ -111,14 +104,22 @@ int list(std::span<const TestDescriptor* const> tests, const RunOptions& options
     return 0;
 }
 
-int run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
-        const platform::Environment& env) {
+// The settings that only a run reads come first: a fatal one ends the process before anything
+// of the run is printed.
+FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
+                 const platform::Environment& env) {
     RunSetup setup;
-    setup.thread_count = thread_count_for(options, env);
-    setup.test_timeout = read_run_setting([&env] { return test_timeout_from_environment(env); });
-    // Bazel's variables; bad shard values end the process before anything is printed.
-    const TestProtocol protocol =
-        read_run_setting([&env] { return test_protocol_from_environment(env); });
+    const FatalOr<std::size_t> thread_count = thread_count_for(options, env);
+    RETURN_IF_ERROR(thread_count);
+    setup.thread_count = *thread_count;
+    const FatalOr<std::optional<std::chrono::seconds>> test_timeout =
+        test_timeout_from_environment(env);
+    RETURN_IF_ERROR(test_timeout);
+    setup.test_timeout = *test_timeout;
+    // Bazel's variables.
+    const FatalOr<TestProtocol> read_protocol = test_protocol_from_environment(env);
+    RETURN_IF_ERROR(read_protocol);
+    const TestProtocol& protocol = *read_protocol;
     setup.shard = protocol.shard;
     // Each event of a format reaches standard output in one write, colours included.
     FdWriter standard_output(STDOUT_FILENO);
@@ -155,19 +156,16 @@ int run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
 // Says what is wrong with the tests handed over, if anything.
 using TableCheck = std::optional<std::string> (*)(std::span<const TestDescriptor* const>);
 
-void checked_test_main(std::span<const TestDescriptor* const> tests, TableCheck check) {
-    const platform::ProcessEnvironment env;
-    OptionsOutcome read;
-    try {
-        read = read_options(platform::arguments(), env);
-    } catch (const FatalSetting& fatal) {
-        platform::fatal_panic(fatal.message, fatal.location);
-    }
-    if (const auto* help = std::get_if<HelpRequested>(&read)) {
+// The exit status, or the fatal setting that ends the process instead.
+FatalOr<int> main_status(std::span<const TestDescriptor* const> tests, TableCheck check,
+                         const platform::Environment& env) {
+    const FatalOr<OptionsOutcome> read = read_options(platform::arguments(), env);
+    RETURN_IF_ERROR(read);
+    if (const auto* help = std::get_if<HelpRequested>(&*read)) {
         platform::write_all_to_fd(STDOUT_FILENO, help->text);
-        return;
+        return 0;
     }
-    if (const auto* error = std::get_if<OptionsError>(&read)) {
+    if (const auto* error = std::get_if<OptionsError>(&*read)) {
         platform::write_all_to_fd(STDERR_FILENO, "error: " + error->text + "\n");
         platform::exit_process(platform::FAILURE_STATUS);
     }
@@ -176,14 +174,26 @@ void checked_test_main(std::span<const TestDescriptor* const> tests, TableCheck 
         platform::write_all_to_fd(STDERR_FILENO, "error: " + *fault + "\n");
         platform::exit_process(platform::FAILURE_STATUS);
     }
-    const RunOptions& options = std::get<RunOptions>(read);
+    const RunOptions& options = std::get<RunOptions>(*read);
     if (options.logfile) {
         // A failure to show the warning does not stop the run.
         platform::write_all_to_fd(STDOUT_FILENO, "warning: `--logfile` is deprecated");
     }
-    const int status = options.list ? list(tests, options) : run(tests, options, env);
-    if (status != 0) {
-        platform::exit_process(status);
+    if (options.list) {
+        return list(tests, options);
+    }
+    return run(tests, options, env);
+}
+
+void checked_test_main(std::span<const TestDescriptor* const> tests, TableCheck check) {
+    const platform::ProcessEnvironment env;
+    const FatalOr<int> status = main_status(tests, check, env);
+    if (!status) {
+        // Reported like a panic of the main thread, at the place where the setting was read.
+        platform::fatal_panic(status.error().message, status.error().location);
+    }
+    if (*status != 0) {
+        platform::exit_process(*status);
     }
 }
 

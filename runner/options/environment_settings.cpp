@@ -4,27 +4,23 @@
 #include <limits>
 
 #include "platform/decimal.hpp"
+#include "platform/propagate.hpp"
 
 namespace runner {
 namespace {
 
-[[noreturn]] void fatal(std::string message,
-                        std::source_location location = std::source_location::current()) {
-    throw FatalSetting{std::move(message), location};
-}
-
 // A variable that holds a positive decimal integer no larger than `maximum`; absent when unset.
-std::optional<std::uint64_t> positive_integer_variable(const platform::Environment& env,
-                                                       std::string_view name,
-                                                       std::uint64_t maximum) {
+FatalOr<std::optional<std::uint64_t>> positive_integer_variable(const platform::Environment& env,
+                                                                std::string_view name,
+                                                                std::uint64_t maximum) {
     const auto value = env.get(name);
     if (!value) {
         return std::nullopt;
     }
     const auto number = platform::parse_decimal(*value, maximum);
     if (!number || *number == 0) {
-        fatal("invalid value `" + *value + "` for " + std::string(name) +
-              ": it should be a positive integer");
+        return fatal_setting("invalid value `" + *value + "` for " + std::string(name) +
+                             ": it should be a positive integer");
     }
     return *number;
 }
@@ -39,32 +35,36 @@ std::chrono::milliseconds as_threshold(std::uint64_t milliseconds) {
         static_cast<std::int64_t>(std::min(milliseconds, MAX_THRESHOLD_MS)));
 }
 
-void read_threshold(const platform::Environment& env, std::string_view name,
-                    TimeThreshold& threshold) {
+FatalOr<void> read_threshold(const platform::Environment& env, std::string_view name,
+                             TimeThreshold& threshold) {
     const auto value = env.get(name);
     if (!value) {
-        return;
+        return {};
     }
     const std::size_t comma = value->find(',');
     if (comma == std::string::npos) {
-        fatal("Duration variable " + std::string(name) +
-              " expected to have 2 numbers separated by comma, but got " + *value);
+        return fatal_setting("Duration variable " + std::string(name) +
+                             " expected to have 2 numbers separated by comma, but got " + *value);
     }
-    const auto parse_part = [&](std::string_view part) {
+    const auto parse_part = [&](std::string_view part) -> FatalOr<std::uint64_t> {
         const auto parsed = platform::parse_decimal(part);
         if (!parsed) {
-            fatal("Duration value in variable " + std::string(name) +
-                  " is expected to be a number, but got " + std::string(part));
+            return fatal_setting("Duration value in variable " + std::string(name) +
+                                 " is expected to be a number, but got " + std::string(part));
         }
         return *parsed;
     };
     const std::string_view text = *value;
-    const std::uint64_t warn = parse_part(text.substr(0, comma));
-    const std::uint64_t critical = parse_part(text.substr(comma + 1));
-    if (warn > critical) {
-        fatal("Test execution warn time should be less or equal to the critical time");
+    const FatalOr<std::uint64_t> warn = parse_part(text.substr(0, comma));
+    RETURN_IF_ERROR(warn);
+    const FatalOr<std::uint64_t> critical = parse_part(text.substr(comma + 1));
+    RETURN_IF_ERROR(critical);
+    if (*warn > *critical) {
+        return fatal_setting(
+            "Test execution warn time should be less or equal to the critical time");
     }
-    threshold = {as_threshold(warn), as_threshold(critical)};
+    threshold = {as_threshold(*warn), as_threshold(*critical)};
+    return {};
 }
 
 }  // namespace
@@ -74,36 +74,41 @@ bool switch_variable_on(const platform::Environment& env, std::string_view name)
     return value && *value != "0";
 }
 
-std::optional<std::uint64_t> shuffle_seed_from_environment(const platform::Environment& env) {
+FatalOr<std::optional<std::uint64_t>> shuffle_seed_from_environment(
+    const platform::Environment& env) {
     const auto value = env.get(SHUFFLE_SEED_VARIABLE);
     if (!value) {
         return std::nullopt;
     }
     const auto seed = platform::parse_decimal(*value);
     if (!seed) {
-        fatal("invalid value `" + *value + "` for RUNNER_SHUFFLE_SEED: it should be a number");
+        return fatal_setting("invalid value `" + *value +
+                             "` for RUNNER_SHUFFLE_SEED: it should be a number");
     }
     return *seed;
 }
 
-TimeOptions time_options_from_environment(const platform::Environment& env, bool enforce) {
+FatalOr<TimeOptions> time_options_from_environment(const platform::Environment& env, bool enforce) {
     TimeOptions options;
     options.enforce = enforce;
-    read_threshold(env, TIME_UNIT_VARIABLE, options.unit);
-    read_threshold(env, TIME_INTEGRATION_VARIABLE, options.integration);
-    read_threshold(env, TIME_DOCTEST_VARIABLE, options.doctest);
+    RETURN_IF_ERROR(read_threshold(env, TIME_UNIT_VARIABLE, options.unit));
+    RETURN_IF_ERROR(read_threshold(env, TIME_INTEGRATION_VARIABLE, options.integration));
+    RETURN_IF_ERROR(read_threshold(env, TIME_DOCTEST_VARIABLE, options.doctest));
     return options;
 }
 
-std::optional<std::size_t> thread_count_from_environment(const platform::Environment& env) {
+FatalOr<std::optional<std::size_t>> thread_count_from_environment(
+    const platform::Environment& env) {
     return positive_integer_variable(env, TEST_THREADS_VARIABLE,
                                      std::numeric_limits<std::size_t>::max());
 }
 
-std::optional<std::chrono::seconds> test_timeout_from_environment(
+FatalOr<std::optional<std::chrono::seconds>> test_timeout_from_environment(
     const platform::Environment& env) {
-    const auto seconds = positive_integer_variable(env, TEST_TIMEOUT_VARIABLE,
-                                                   std::numeric_limits<std::uint64_t>::max());
+    const auto read = positive_integer_variable(env, TEST_TIMEOUT_VARIABLE,
+                                                std::numeric_limits<std::uint64_t>::max());
+    RETURN_IF_ERROR(read);
+    const std::optional<std::uint64_t>& seconds = *read;
     if (!seconds) {
         return std::nullopt;
     }

@@ -25,17 +25,21 @@ inline constexpr std::string_view TEST_TIMEOUT_VARIABLE = "RUNNER_TEST_TIMEOUT";
 // True when the variable is present with any value other than exactly "0".
 bool switch_variable_on(const platform::Environment& env, std::string_view name);
 
-// RUNNER_SHUFFLE_SEED; absent when unset. Throws FatalSetting for a value that is no number.
-std::optional<std::uint64_t> shuffle_seed_from_environment(const platform::Environment& env);
+// RUNNER_SHUFFLE_SEED; absent when unset. A value that is no number is fatal.
+FatalOr<std::optional<std::uint64_t>> shuffle_seed_from_environment(
+    const platform::Environment& env);
 
 // The time options with the thresholds of the three time variables, read in the order unit,
-// integration, documentation example. Throws FatalSetting for a malformed value.
-TimeOptions time_options_from_environment(const platform::Environment& env, bool enforce);
+// integration, documentation example. The first malformed value is fatal.
+FatalOr<TimeOptions> time_options_from_environment(const platform::Environment& env, bool enforce);
 
-// RUNNER_TEST_THREADS, read only when a run needs the default thread count; throws FatalSetting.
-std::optional<std::size_t> thread_count_from_environment(const platform::Environment& env);
+// RUNNER_TEST_THREADS, read only when a run needs the default thread count; absent when unset.
+// A value that is no positive integer is fatal.
+FatalOr<std::optional<std::size_t>> thread_count_from_environment(const platform::Environment& env);
 
-// RUNNER_TEST_TIMEOUT, the watchdog's limit, read only for a run; throws FatalSetting.
-std::optional<std::chrono::seconds> test_timeout_from_environment(const platform::Environment& env);
+// RUNNER_TEST_TIMEOUT, the watchdog's limit, read only for a run; absent when unset. A value
+// that is no positive integer is fatal.
+FatalOr<std::optional<std::chrono::seconds>> test_timeout_from_environment(
+    const platform::Environment& env);
 
 }  // namespace runner

@@ -2,6 +2,7 @@
 
 #include <limits>
 #include <span>
+#include <variant>
 
 #include "platform/decimal.hpp"
 #include "platform/propagate.hpp"
@@ -32,17 +33,20 @@ std::string quoted_lossy(std::string_view bytes) {
     return quoted + "\"";
 }
 
-void require_valid_utf8(const std::vector<std::string>& args) {
+FatalOr<void> require_valid_utf8(const std::vector<std::string>& args) {
     for (const std::string& arg : args) {
         if (!platform::is_valid_utf8(arg)) {
-            throw FatalSetting{"argument is not valid Unicode: " + quoted_lossy(arg),
-                               std::source_location::current()};
+            return fatal_setting("argument is not valid Unicode: " + quoted_lossy(arg));
         }
     }
+    return {};
 }
 
-// One step of the validation: nothing, or the message of what is wrong.
-using Step = std::expected<void, std::string>;
+// What ends the validation: a wrong option, or a fatal environment value read on the way.
+using Failure = std::variant<OptionsError, FatalSetting>;
+
+// One step of the validation: nothing, or what is wrong.
+using Step = std::expected<void, Failure>;
 
 // Validates a successful scan in the fixed order; the first failure is the outcome.
 class Validation {
@@ -50,7 +54,7 @@ class Validation {
     Validation(const ScannedArguments& scanned, const platform::Environment& env)
         : scanned_(scanned), env_(env) {}
 
-    std::expected<RunOptions, std::string> run() {
+    std::expected<RunOptions, Failure> run() {
         using enum OptionId;
         if (scanned_.given(unstable)) {
             if (!env_.get(UNSTABLE_VARIABLE)) {
@@ -73,8 +77,10 @@ class Validation {
         options_.fail_fast = scanned_.given(fail_fast);
 
         if (scanned_.given(report_time) || scanned_.given(ensure_time)) {
-            options_.time_options =
+            const FatalOr<TimeOptions> time_options =
                 time_options_from_environment(env_, scanned_.given(ensure_time));
+            RETURN_IF_ERROR(time_options);
+            options_.time_options = *time_options;
         }
         if (gate_open_) {
             options_.shuffle =
@@ -116,8 +122,8 @@ class Validation {
     }
 
   private:
-    static std::unexpected<std::string> error(std::string text) {
-        return std::unexpected(std::move(text));
+    static std::unexpected<Failure> error(std::string text) {
+        return std::unexpected<Failure>(OptionsError{std::move(text)});
     }
 
     Step read_shuffle_seed() {
@@ -132,7 +138,9 @@ class Validation {
             }
             options_.shuffle_seed = *seed;
         } else if (gate_open_) {
-            options_.shuffle_seed = shuffle_seed_from_environment(env_);
+            const FatalOr<std::optional<std::uint64_t>> seed = shuffle_seed_from_environment(env_);
+            RETURN_IF_ERROR(seed);
+            options_.shuffle_seed = *seed;
         }
         return {};
     }
@@ -202,9 +210,9 @@ class Validation {
 
 }  // namespace
 
-OptionsOutcome read_options(const std::vector<std::string>& args,
-                            const platform::Environment& env) {
-    require_valid_utf8(args);
+FatalOr<OptionsOutcome> read_options(const std::vector<std::string>& args,
+                                     const platform::Environment& env) {
+    RETURN_IF_ERROR(require_valid_utf8(args));
     const std::string_view program = args.empty() ? std::string_view("...") : args.front();
     const auto arguments = std::span(args).subspan(args.empty() ? 0 : 1);
     const auto scanned = scan_arguments(arguments);
@@ -217,7 +225,10 @@ OptionsOutcome read_options(const std::vector<std::string>& args,
     }
     auto validated = Validation(*scanned, env).run();
     if (!validated) {
-        return OptionsError{std::move(validated.error())};
+        if (auto* fatal = std::get_if<FatalSetting>(&validated.error())) {
+            return std::unexpected(std::move(*fatal));
+        }
+        return std::get<OptionsError>(std::move(validated.error()));
     }
     return std::move(*validated);
 }

@@ -11,8 +11,11 @@
 namespace runner {
 
 // args: the process's argument vector as raw bytes, program name first (may be empty → "...").
-// Reads the environment settings that the options call for; prints nothing. Throws
-// FatalSetting for an argument that is not valid UTF-8 and for a fatal environment value.
-OptionsOutcome read_options(const std::vector<std::string>& args, const platform::Environment& env);
+// Reads the environment settings that the options call for; prints nothing. An argument that
+// is not valid UTF-8 is fatal before anything else; a fatal environment value is met where the
+// validation reads it, so an option error checked before it wins and one checked after it does
+// not.
+FatalOr<OptionsOutcome> read_options(const std::vector<std::string>& args,
+                                     const platform::Environment& env);
 
 }  // namespace runner

@@ -33,8 +33,8 @@ struct TestProtocol {
     std::optional<std::string> premature_exit_file;
 };
 
-// Read for a run only. Throws FatalSetting when only one of the shard variables is set, or
-// when they do not give a positive total and an index below it.
-TestProtocol test_protocol_from_environment(const platform::Environment& env);
+// Read for a run only. Fatal when only one of the shard variables is set, or when they do not
+// give a positive total and an index below it.
+FatalOr<TestProtocol> test_protocol_from_environment(const platform::Environment& env);
 
 }  // namespace runner

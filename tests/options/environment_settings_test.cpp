@@ -13,22 +13,27 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-// The message of the FatalSetting that reading throws, or a failure when it throws none.
+// The message of the FatalSetting that reading gives, or a failure when it gives none.
+template <typename T>
+std::string fatal_message(const FatalOr<T>& read) {
+    if (read) {
+        ADD_FAILURE() << "no FatalSetting";
+        return {};
+    }
+    // The panic report shows where the value was found bad, not where it was reported.
+    const std::string_view file = read.error().location.file_name();
+    EXPECT_TRUE(file.contains("runner/options/")) << file;
+    EXPECT_FALSE(file.ends_with(".hpp")) << file;
+    return read.error().message;
+}
+
 std::string fatal_message(const Args& args,
                           std::vector<std::pair<std::string, std::string>> variables) {
     fakes::FakeEnvironment env;
     for (auto& [name, value] : variables) {
         env.set(name, value);
     }
-    try {
-        read_options(args, env);
-    } catch (const FatalSetting& fatal) {
-        EXPECT_TRUE(std::string_view(fatal.location.file_name()).contains("runner/options/"))
-            << fatal.location.file_name();
-        return fatal.message;
-    }
-    ADD_FAILURE() << "no FatalSetting";
-    return {};
+    return fatal_message(read_options(args, env));
 }
 
 TEST(FatalSettings, ArgumentThatIsNotUtf8IsFatalBeforeAnyOption) {
@@ -108,8 +113,9 @@ TEST(FatalSettings, TimeVariables) {
 
 TEST(FatalSettings, GateErrorComesBeforeTheTimeVariablesAreRead) {
     fakes::FakeEnvironment env{{"RUNNER_TEST_TIME_UNIT", "bad"}};
-    const OptionsOutcome outcome = read_options({"prog", "--report-time"}, env);
-    ASSERT_TRUE(std::holds_alternative<OptionsError>(outcome));
+    const FatalOr<OptionsOutcome> outcome = read_options({"prog", "--report-time"}, env);
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().message;
+    ASSERT_TRUE(std::holds_alternative<OptionsError>(*outcome));
 }
 
 TEST(FatalSettings, HugeThresholdsAreHeldWithoutOverflow) {
@@ -117,7 +123,8 @@ TEST(FatalSettings, HugeThresholdsAreHeldWithoutOverflow) {
         {"RUNNER_UNSTABLE", ""},
         {"RUNNER_TEST_TIME_UNIT", "18446744073709551615,18446744073709551615"}};
     const auto outcome = read_options({"prog", "-Z", "unstable-options", "--report-time"}, env);
-    const auto& time = *std::get<RunOptions>(outcome).time_options;
+    ASSERT_TRUE(outcome.has_value()) << outcome.error().message;
+    const auto& time = *std::get<RunOptions>(*outcome).time_options;
     EXPECT_GT(time.unit.warn, std::chrono::hours(24 * 365 * 100));
     EXPECT_GT(std::chrono::nanoseconds(time.unit.critical).count(), 0);
 }
@@ -140,7 +147,9 @@ TEST(ThreadCountFromEnvironment, ReadsAPositiveDecimal) {
         if (c.value) {
             env.set("RUNNER_TEST_THREADS", *c.value);
         }
-        EXPECT_EQ(thread_count_from_environment(env), c.expected);
+        const FatalOr<std::optional<std::size_t>> count = thread_count_from_environment(env);
+        ASSERT_TRUE(count.has_value()) << count.error().message;
+        EXPECT_EQ(*count, c.expected);
     }
 }
 
@@ -148,14 +157,10 @@ TEST(ThreadCountFromEnvironment, BadValueIsFatal) {
     for (const std::string value : {"abc", "0", "", "-1", "+", "18446744073709551616", " 2"}) {
         SCOPED_TRACE(value);
         fakes::FakeEnvironment env{{"RUNNER_TEST_THREADS", value}};
-        try {
-            thread_count_from_environment(env);
-            ADD_FAILURE() << "no FatalSetting";
-        } catch (const FatalSetting& fatal) {
-            EXPECT_EQ(fatal.message, "invalid value `" + value +
-                                         "` for RUNNER_TEST_THREADS: it should be a positive "
-                                         "integer");
-        }
+        EXPECT_EQ(fatal_message(thread_count_from_environment(env)),
+                  "invalid value `" + value +
+                      "` for RUNNER_TEST_THREADS: it should be a positive "
+                      "integer");
     }
 }
 

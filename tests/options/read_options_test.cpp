@@ -79,11 +79,17 @@ struct Case {
     std::variant<RunOptions, Error> expected;
 };
 
+// The outcome of reading; none of these cases has a fatal setting.
 OptionsOutcome read(const Args& args, const Env& env) {
     Args full{"prog"};
     full.insert(full.end(), args.begin(), args.end());
     const testing::RecordingEnvironment environment(env);
-    return read_options(full, environment);
+    FatalOr<OptionsOutcome> outcome = read_options(full, environment);
+    if (!outcome) {
+        ADD_FAILURE() << "fatal: " << outcome.error().message;
+        return OptionsError{};
+    }
+    return std::move(*outcome);
 }
 
 std::string joined(const Args& args) {
@@ -174,13 +180,17 @@ TEST(ReadOptions, HelpWinsOverValidationButNotOverScanErrors) {
 
 TEST(ReadOptions, ProgramNameIsTheFirstArgument) {
     const fakes::FakeEnvironment env;
-    const OptionsOutcome named = read_options({"./my prog", "-h"}, env);
-    EXPECT_TRUE(std::get<HelpRequested>(named).text.starts_with("Usage: ./my prog [OPTIONS]"));
+    const FatalOr<OptionsOutcome> named = read_options({"./my prog", "-h"}, env);
+    ASSERT_TRUE(named.has_value());
+    EXPECT_TRUE(std::get<HelpRequested>(*named).text.starts_with("Usage: ./my prog [OPTIONS]"));
     // Without any argument there is nothing to scan.
-    EXPECT_TRUE(std::holds_alternative<RunOptions>(read_options({}, env)));
+    const FatalOr<OptionsOutcome> none = read_options({}, env);
+    ASSERT_TRUE(none.has_value());
+    EXPECT_TRUE(std::holds_alternative<RunOptions>(*none));
     // The program name is never an option.
-    const OptionsOutcome first = read_options({"--list"}, env);
-    EXPECT_FALSE(std::get<RunOptions>(first).list);
+    const FatalOr<OptionsOutcome> first = read_options({"--list"}, env);
+    ASSERT_TRUE(first.has_value());
+    EXPECT_FALSE(std::get<RunOptions>(*first).list);
 }
 
 const std::string GATE_TAIL =
