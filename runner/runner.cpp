@@ -72,13 +72,15 @@ void touch_or_exit(const std::optional<std::string>& path) {
 // Only benchmark names are widened: the longest selected one.
 std::size_t name_width_for(std::span<const TestDescriptor* const> tests, const RunOptions& options,
                            const std::optional<Shard>& shard) {
-    Selection selection = select_tests(tests, options);
+    std::vector<SelectedTest> selection = select_tests(tests, options);
     if (shard) {
         keep_shard(selection, *shard);
     }
     std::size_t width = 0;
-    for (const SelectedTest& bench : selection.benchmarks) {
-        width = std::max(width, bench.descriptor.name.size());
+    for (const SelectedTest& test : selection) {
+        if (test.entry->is_benchmark()) {
+            width = std::max(width, test.entry->name.size());
+        }
     }
     return width;
 }

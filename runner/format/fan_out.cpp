@@ -20,8 +20,8 @@ IoResult FanOut::on_listing_started() {
     return each([](ReportFormatter& output) { return output.on_listing_started(); });
 }
 
-IoResult FanOut::on_test_listed(const TestDescriptor& descriptor, std::string_view kind) {
-    return each([&](ReportFormatter& output) { return output.on_test_listed(descriptor, kind); });
+IoResult FanOut::on_test_listed(const TestRef& test, std::string_view kind) {
+    return each([&](ReportFormatter& output) { return output.on_test_listed(test, kind); });
 }
 
 IoResult FanOut::on_listing_finished(const ListingState& state) {
@@ -33,12 +33,12 @@ IoResult FanOut::on_run_started(std::size_t test_count, std::optional<std::uint6
         [&](ReportFormatter& output) { return output.on_run_started(test_count, shuffle_seed); });
 }
 
-IoResult FanOut::on_test_started(const TestDescriptor& descriptor) {
-    return each([&](ReportFormatter& output) { return output.on_test_started(descriptor); });
+IoResult FanOut::on_test_started(const TestRef& test) {
+    return each([&](ReportFormatter& output) { return output.on_test_started(test); });
 }
 
-IoResult FanOut::on_test_slow(const TestDescriptor& descriptor) {
-    return each([&](ReportFormatter& output) { return output.on_test_slow(descriptor); });
+IoResult FanOut::on_test_slow(const TestRef& test) {
+    return each([&](ReportFormatter& output) { return output.on_test_slow(test); });
 }
 
 IoResult FanOut::on_test_finished(const FinishedTest& test, const ReportState& state) {

@@ -9,7 +9,7 @@
 #include "runner/report/finished_test.hpp"
 #include "runner/report/listing_state.hpp"
 #include "runner/report/report_state.hpp"
-#include "runner/test_descriptor.hpp"
+#include "runner/report/test_ref.hpp"
 
 namespace runner {
 
@@ -23,15 +23,15 @@ class ReportFormatter {
     virtual ~ReportFormatter() = default;
 
     virtual IoResult on_listing_started() { return {}; }
-    virtual IoResult on_test_listed(const TestDescriptor&, std::string_view /*kind*/) { return {}; }
+    virtual IoResult on_test_listed(const TestRef&, std::string_view /*kind*/) { return {}; }
     virtual IoResult on_listing_finished(const ListingState&) { return {}; }
 
     virtual IoResult on_run_started(std::size_t /*test_count*/,
                                     std::optional<std::uint64_t> /*shuffle_seed*/) {
         return {};
     }
-    virtual IoResult on_test_started(const TestDescriptor&) { return {}; }
-    virtual IoResult on_test_slow(const TestDescriptor&) { return {}; }
+    virtual IoResult on_test_started(const TestRef&) { return {}; }
+    virtual IoResult on_test_slow(const TestRef&) { return {}; }
     // `state` does not yet count this test.
     virtual IoResult on_test_finished(const FinishedTest&, const ReportState& /*state*/) {
         return {};

@@ -6,15 +6,14 @@
 
 #include "runner/report/duration.hpp"
 #include "runner/report/test_outcome.hpp"
-#include "runner/test_descriptor.hpp"
+#include "runner/report/test_ref.hpp"
 
 namespace runner {
 
-// What a test hands back to the coordinating thread.
-struct FinishedTest {
+// What a test hands back to the coordinating thread: the test it is, and how it went.
+struct FinishedTest : TestRef {
     // The test's place in the selection, which tells apart tests of the same name.
     std::size_t sequence = 0;
-    TestDescriptor descriptor;
     TestOutcome outcome;
     // Absent when durations are not measured.
     std::optional<Duration> duration;

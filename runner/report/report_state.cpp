@@ -6,14 +6,8 @@ namespace runner {
 namespace {
 
 template <typename... Kinds>
-std::vector<const FinishedTest*> results_of_kind(const std::vector<FinishedTest>& results) {
-    std::vector<const FinishedTest*> chosen;
-    for (const FinishedTest& result : results) {
-        if ((std::holds_alternative<Kinds>(result.outcome) || ...)) {
-            chosen.push_back(&result);
-        }
-    }
-    return chosen;
+bool is_one_of(const TestOutcome& outcome) {
+    return (std::holds_alternative<Kinds>(outcome) || ...);
 }
 
 }  // namespace
@@ -28,20 +22,20 @@ void ReportState::record(FinishedTest finished) {
     results.push_back(std::move(finished));
 }
 
-std::vector<const FinishedTest*> ReportState::successes() const {
-    return results_of_kind<outcome::Ok>(results);
+ResultGroup ReportState::successes() const {
+    return {results, &is_one_of<outcome::Ok>};
 }
 
-std::vector<const FinishedTest*> ReportState::failures() const {
-    return results_of_kind<outcome::Failed, outcome::FailedWithMessage>(results);
+ResultGroup ReportState::failures() const {
+    return {results, &is_one_of<outcome::Failed, outcome::FailedWithMessage>};
 }
 
-std::vector<const FinishedTest*> ReportState::ignored_tests() const {
-    return results_of_kind<outcome::Ignored>(results);
+ResultGroup ReportState::ignored_tests() const {
+    return {results, &is_one_of<outcome::Ignored>};
 }
 
-std::vector<const FinishedTest*> ReportState::time_limit_failures() const {
-    return results_of_kind<outcome::TimeLimitFailed>(results);
+ResultGroup ReportState::time_limit_failures() const {
+    return {results, &is_one_of<outcome::TimeLimitFailed>};
 }
 
 }  // namespace runner

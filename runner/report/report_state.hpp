@@ -6,6 +6,7 @@
 
 #include "runner/report/duration.hpp"
 #include "runner/report/finished_test.hpp"
+#include "runner/report/result_group.hpp"
 
 namespace runner {
 
@@ -30,10 +31,10 @@ struct ReportState {
 
     // The recorded results of one group, in the order of arrival: passed; failed with or
     // without a message; ignored; past the time limit.
-    std::vector<const FinishedTest*> successes() const;
-    std::vector<const FinishedTest*> failures() const;
-    std::vector<const FinishedTest*> ignored_tests() const;
-    std::vector<const FinishedTest*> time_limit_failures() const;
+    ResultGroup successes() const;
+    ResultGroup failures() const;
+    ResultGroup ignored_tests() const;
+    ResultGroup time_limit_failures() const;
 };
 
 }  // namespace runner

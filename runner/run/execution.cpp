@@ -105,17 +105,13 @@ CallEnd call_catching(Function&& function) {
 
 // The record of a test whose usual record could not be made, most often because memory ran
 // out: a failure, with the output captured so far moved rather than copied.
-FinishedTest failure_record(std::size_t sequence, const TestDescriptor& test,
-                            platform::CaptureBuffer& buffer) {
-    FinishedTest record;
-    record.sequence = sequence;
-    record.descriptor = test;
-    record.captured_output = buffer.take();
+FinishedTest failure_record(const SelectedTest& test, platform::CaptureBuffer& buffer) {
+    FinishedTest record{test, test.sequence, outcome::Failed{}, std::nullopt, buffer.take()};
     try {
         record.outcome = outcome::FailedWithMessage{"the runner could not settle the outcome: " +
                                                     current_exception_text()};
     } catch (...) {
-        record.outcome = outcome::Failed{};
+        // Not even the message could be made: a plain failure it stays.
     }
     return record;
 }
@@ -151,47 +147,45 @@ CallEnd call_test_function(const TestDescriptor& test) {
     });
 }
 
-FinishedTest run_test(std::size_t sequence, const TestDescriptor& test,
-                      const ExecutionSettings& settings,
+FinishedTest run_test(const SelectedTest& test, const ExecutionSettings& settings,
                       const std::shared_ptr<platform::CaptureBuffer>& buffer) {
     try {
         Duration elapsed{};
-        const CallEnd end =
-            call_captured([&test] { return call_test_function(test); }, settings, buffer, elapsed);
+        const CallEnd end = call_captured([&test] { return call_test_function(*test.entry); },
+                                          settings, buffer, elapsed);
         // Only a timed run reports durations.
         const std::optional<Duration> duration =
             settings.time_options ? std::optional<Duration>(elapsed) : std::nullopt;
-        TestOutcome outcome = settle_outcome(test, end, duration, settings.time_options);
-        return FinishedTest{sequence,
-                            test,
+        TestOutcome outcome = settle_outcome(*test.entry, end, duration, settings.time_options);
+        return FinishedTest{test,
+                            test.sequence,
                             std::move(outcome),
                             duration,
                             settings.capture ? buffer->take() : std::string(),
                             elapsed};
     } catch (...) {
-        return failure_record(sequence, test, *buffer);
+        return failure_record(test, *buffer);
     }
 }
 
-FinishedTest run_benchmark(std::size_t sequence, const TestDescriptor& bench,
-                           const ExecutionSettings& settings) {
+FinishedTest run_benchmark(const SelectedTest& bench, const ExecutionSettings& settings) {
     auto buffer = std::make_shared<platform::CaptureBuffer>();
     Duration elapsed{};
     Bencher bencher;
     const CallEnd end = call_captured(
         [&]() -> CallEnd {
-            bench.bench_fn(bencher);
+            bench.entry->bench_fn(bencher);
             return CallEnd::success();
         },
         settings, buffer, elapsed);
-    TestOutcome outcome = settle_outcome(bench, end, std::nullopt, std::nullopt);
+    TestOutcome outcome = settle_outcome(*bench.entry, end, std::nullopt, std::nullopt);
     if (std::holds_alternative<outcome::Ok>(outcome)) {
         if (const auto samples = bencher.summary()) {
             outcome = outcome::Bench{*samples};
         }
     }
-    return FinishedTest{sequence,
-                        bench,
+    return FinishedTest{bench,
+                        bench.sequence,
                         std::move(outcome),
                         std::nullopt,
                         settings.capture ? buffer->contents() : std::string(),

@@ -1,6 +1,5 @@
 #pragma once
 
-#include <cstddef>
 #include <memory>
 #include <optional>
 
@@ -8,6 +7,7 @@
 #include "runner/options/run_options.hpp"
 #include "runner/report/finished_test.hpp"
 #include "runner/run/call_end.hpp"
+#include "runner/run/selection.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace runner {
@@ -25,12 +25,10 @@ CallEnd call_test_function(const TestDescriptor& test);
 // Runs one test on the current thread: capture into `buffer`, timing, the call, the settled
 // outcome. Whatever the test or the settling throws, a record comes back; when the usual one
 // cannot be made (memory ran out, most often), a failure with the output captured so far.
-FinishedTest run_test(std::size_t sequence, const TestDescriptor& test,
-                      const ExecutionSettings& settings,
+FinishedTest run_test(const SelectedTest& test, const ExecutionSettings& settings,
                       const std::shared_ptr<platform::CaptureBuffer>& buffer);
 
 // Measures one benchmark on the current thread; the outcome is bench when it called `iter`.
-FinishedTest run_benchmark(std::size_t sequence, const TestDescriptor& bench,
-                           const ExecutionSettings& settings);
+FinishedTest run_benchmark(const SelectedTest& bench, const ExecutionSettings& settings);
 
 }  // namespace runner

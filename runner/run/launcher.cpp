@@ -39,14 +39,13 @@ void run_in_slot(TestSlot& slot) {
     const platform::RunningTestTicket outer = platform::current_test();
     platform::set_current_test(slot.ticket);
     try {
-        slot.record =
-            run_test(slot.test.sequence, slot.test.descriptor, slots->execution(), slot.capture);
+        slot.record = run_test(slot.test, slots->execution(), slot.capture);
         if (platform::RunningTests* running = slots->running()) {
             running->mark_ended(slot.ticket);
         }
         slots->send(slot);
     } catch (...) {
-        end_without_record(slot.test.descriptor.name);
+        end_without_record(slot.test.entry->name);
     }
     platform::set_current_test(outer);
 }
@@ -61,20 +60,20 @@ Launcher::Launcher(LaunchSettings settings, std::size_t in_flight)
 void Launcher::launch(const SelectedTest& test) {
     TestSlot& slot = slots_->claim();
     slot.test = test;
-    if (settings_.force_ignore || test.descriptor.ignore) {
-        slot.record = FinishedTest{test.sequence, test.descriptor, outcome::Ignored{}, std::nullopt,
-                                   std::string()};
+    if (settings_.force_ignore || test.ignore) {
+        slot.record =
+            FinishedTest{test, test.sequence, outcome::Ignored{}, std::nullopt, std::string()};
         slots_->send(slot);
         return;
     }
     if (settings_.running) {
-        slot.ticket = settings_.running->claim(test.descriptor.name, test.sequence,
+        slot.ticket = settings_.running->claim(test.entry->name, test.sequence,
                                                platform::monotonic_now_ns(), slot.capture);
     }
     slot.hold = slots_;
     // One pointer: the function keeps it without allocating.
     auto body = [&slot] { run_in_slot(slot); };
-    auto thread = settings_.spawn(test.descriptor.name, platform::min_stack_size(), body);
+    auto thread = settings_.spawn(test.entry->name, platform::min_stack_size(), body);
     if (thread) {
         threads_[slot.index] = std::move(*thread);
         return;

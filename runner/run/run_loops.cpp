@@ -17,8 +17,7 @@ bool stops_fail_fast(const LoopSettings& settings, const TestOutcome& outcome) {
 
 // A test in flight, reported slow once when it is still running at its deadline.
 struct SlowWatch {
-    std::size_t sequence;
-    TestDescriptor descriptor;
+    const SelectedTest* test;
     Clock::time_point deadline;
     bool reported;
 };
@@ -29,7 +28,7 @@ std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>&
                                                 const LoopSettings& settings, RunReport& report) {
     Launcher launcher(settings.launch, 1);
     for (const SelectedTest& test : tests) {
-        RETURN_IF_ERROR(report.test_started(test.descriptor));
+        RETURN_IF_ERROR(report.test_started(test));
         launcher.launch(test);
         FinishedTest finished = launcher.only_finished();
         const bool stop = stops_fail_fast(settings, finished.outcome);
@@ -55,9 +54,9 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
         while (watching.size() < thread_count && next != tests.end()) {
             const SelectedTest& test = *next++;
             const auto deadline = Clock::now() + settings.slow_after;
-            RETURN_IF_ERROR(report.test_started(test.descriptor));
+            RETURN_IF_ERROR(report.test_started(test));
             launcher.launch(test);
-            watching.push_back({test.sequence, test.descriptor, deadline, false});
+            watching.push_back({&test, deadline, false});
         }
 
         std::optional<FinishedTest> received;
@@ -73,16 +72,17 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
             const auto now = Clock::now();
             for (SlowWatch& watch : watching) {
                 if (watch.reported || watch.deadline > now ||
-                    (received && received->sequence == watch.sequence)) {
+                    (received && received->sequence == watch.test->sequence)) {
                     continue;
                 }
                 watch.reported = true;
-                RETURN_IF_ERROR(report.test_slow(watch.descriptor));
+                RETURN_IF_ERROR(report.test_slow(*watch.test));
             }
         }
 
-        std::erase_if(watching,
-                      [&](const SlowWatch& watch) { return watch.sequence == received->sequence; });
+        std::erase_if(watching, [&](const SlowWatch& watch) {
+            return watch.test->sequence == received->sequence;
+        });
         const bool stop = stops_fail_fast(settings, received->outcome);
         RETURN_IF_ERROR(report.test_finished(std::move(*received)));
         if (stop) {

@@ -13,8 +13,8 @@ class RunReport {
   public:
     RunReport(ReportFormatter& outputs, ReportState& state) : outputs_(outputs), state_(state) {}
 
-    IoResult test_started(const TestDescriptor& test) { return outputs_.on_test_started(test); }
-    IoResult test_slow(const TestDescriptor& test) { return outputs_.on_test_slow(test); }
+    IoResult test_started(const TestRef& test) { return outputs_.on_test_started(test); }
+    IoResult test_slow(const TestRef& test) { return outputs_.on_test_slow(test); }
     // The outputs see the test while the state does not yet count it; then it is counted.
     IoResult test_finished(FinishedTest finished);
 

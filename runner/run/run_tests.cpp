@@ -20,16 +20,17 @@
 namespace runner {
 namespace {
 
-// Without --bench a benchmark runs once as a plain test, in its place among the tests.
-std::vector<SelectedTest> tests_to_run(const Selection& selection, bool run_benchmarks) {
-    if (run_benchmarks) {
-        return selection.tests;
+// With --bench the benchmarks are measured after the tests: moves them out of `selection`, in
+// their order. Without it a benchmark runs once as a plain test, in its place among the tests.
+std::vector<SelectedTest> take_benchmarks(std::vector<SelectedTest>& selection) {
+    std::vector<SelectedTest> benchmarks;
+    for (const SelectedTest& test : selection) {
+        if (test.entry->is_benchmark()) {
+            benchmarks.push_back(test);
+        }
     }
-    std::vector<SelectedTest> merged = selection.tests;
-    merged.insert(merged.end(), selection.benchmarks.begin(), selection.benchmarks.end());
-    std::sort(merged.begin(), merged.end(),
-              [](const SelectedTest& a, const SelectedTest& b) { return a.sequence < b.sequence; });
-    return merged;
+    std::erase_if(selection, [](const SelectedTest& test) { return test.entry->is_benchmark(); });
+    return benchmarks;
 }
 
 // Abandoned tests no longer count as running once the run is over.
@@ -41,11 +42,11 @@ struct ReleaseAtEnd {
 IoResult run_benchmarks(const std::vector<SelectedTest>& benchmarks,
                         const ExecutionSettings& execution, RunReport& report) {
     for (const SelectedTest& bench : benchmarks) {
-        RETURN_IF_ERROR(report.test_started(bench.descriptor));
-        FinishedTest finished = bench.descriptor.ignore
-                                    ? FinishedTest{bench.sequence, bench.descriptor,
-                                                   outcome::Ignored{}, std::nullopt, std::string()}
-                                    : run_benchmark(bench.sequence, bench.descriptor, execution);
+        RETURN_IF_ERROR(report.test_started(bench));
+        FinishedTest finished = bench.ignore
+                                    ? FinishedTest{bench, bench.sequence, outcome::Ignored{},
+                                                   std::nullopt, std::string()}
+                                    : run_benchmark(bench, execution);
         RETURN_IF_ERROR(report.test_finished(std::move(finished)));
     }
     return {};
@@ -72,18 +73,20 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
                                           const RunOptions& options, const RunSetup& setup,
                                           ReportFormatter& outputs) {
     const auto start = std::chrono::steady_clock::now();
-    Selection selection = select_tests(table, options);
+    std::vector<SelectedTest> tests = select_tests(table, options);
     // The other shards' tests count as filtered out.
     if (setup.shard) {
-        keep_shard(selection, *setup.shard);
+        keep_shard(tests, *setup.shard);
     }
-    std::vector<SelectedTest> tests = tests_to_run(selection, options.run_benchmarks);
 
     ReportState state;
     state.show_output = options.show_output;
-    state.filtered_out = table.size() - selection.size();
+    state.filtered_out = table.size() - tests.size();
+    state.total = tests.size();
+    state.results.reserve(state.total);
+    const std::vector<SelectedTest> benchmarks =
+        options.run_benchmarks ? take_benchmarks(tests) : std::vector<SelectedTest>();
     const std::optional<std::uint64_t> seed = shuffle_seed_for(options);
-    state.total = selection.size();
     RETURN_IF_ERROR(outputs.on_run_started(state.total, seed));
     if (seed) {
         shuffle_tests(tests, *seed);
@@ -119,7 +122,7 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
                      : run_parallel_loop(tests, setup.thread_count, loop, report);
     RETURN_IF_ERROR(ended);
     if (*ended != LoopEnd::failed_fast && options.run_benchmarks) {
-        RETURN_IF_ERROR(run_benchmarks(selection.benchmarks, loop.launch.execution, report));
+        RETURN_IF_ERROR(run_benchmarks(benchmarks, loop.launch.execution, report));
     }
 
     state.exec_time =

@@ -34,29 +34,26 @@ bool name_matches(std::string_view name, std::string_view pattern, bool exact) {
     return exact ? name == pattern : name.find(pattern) != std::string_view::npos;
 }
 
-Selection select_tests(std::span<const TestDescriptor* const> table, const RunOptions& options) {
-    Selection selection;
+std::vector<SelectedTest> select_tests(std::span<const TestDescriptor* const> table,
+                                       const RunOptions& options) {
+    const bool clears_ignore = options.ignored_policy != IgnoredPolicy::run_normally;
+    std::vector<SelectedTest> selection;
+    // Room for the whole table at once, without regrowing; the room left unused is never
+    // written, so it takes address space rather than memory.
+    selection.reserve(table.size());
     std::size_t sequence = 0;
     for (const TestDescriptor* entry : table) {
-        if (!is_selected(*entry, options)) {
-            continue;
+        if (is_selected(*entry, options)) {
+            selection.push_back({{entry, entry->ignore && !clears_ignore}, sequence++});
         }
-        SelectedTest selected{*entry, sequence++};
-        if (options.ignored_policy != IgnoredPolicy::run_normally) {
-            selected.descriptor.ignore = false;
-        }
-        auto& list = entry->is_benchmark() ? selection.benchmarks : selection.tests;
-        list.push_back(selected);
     }
     return selection;
 }
 
-void keep_shard(Selection& selection, Shard shard) {
-    const auto other_shard = [shard](const SelectedTest& selected) {
+void keep_shard(std::vector<SelectedTest>& selection, Shard shard) {
+    std::erase_if(selection, [shard](const SelectedTest& selected) {
         return selected.sequence % shard.total != shard.index;
-    };
-    std::erase_if(selection.tests, other_shard);
-    std::erase_if(selection.benchmarks, other_shard);
+    });
 }
 
 }  // namespace runner

@@ -40,7 +40,7 @@ std::uint64_t names_hash(const std::vector<SelectedTest>& tests) {
         hash *= 0x100000001B3ULL;
     };
     for (const SelectedTest& test : tests) {
-        for (const char c : test.descriptor.name) {
+        for (const char c : test.entry->name) {
             mix(static_cast<unsigned char>(c));
         }
         mix(0xFF);

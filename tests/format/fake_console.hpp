@@ -80,9 +80,9 @@ class RunDriver {
 
     void finish(const runner::TestDescriptor& descriptor, const runner::TestOutcome& outcome,
                 std::string output = {}, std::optional<runner::Duration> duration = {}) {
-        ASSERT_TRUE(formatter_.on_test_started(descriptor));
         const runner::FinishedTest test =
             report_fixtures::finished(descriptor, outcome, std::move(output), duration);
+        ASSERT_TRUE(formatter_.on_test_started(test));
         ASSERT_TRUE(formatter_.on_test_finished(test, state));
         state.record(test);
     }

@@ -21,7 +21,7 @@ TEST(PrettyListing, TheEightTestsThenTheCounts) {
     ASSERT_TRUE(pretty.on_listing_started());
     std::string expected;
     for (const std::string_view name : suite_names()) {
-        ASSERT_TRUE(pretty.on_test_listed(test_named(name), "test"));
+        ASSERT_TRUE(pretty.on_test_listed(report_fixtures::kept(test_named(name)), "test"));
         expected += std::string(name) + ": test\n";
     }
     ASSERT_TRUE(pretty.on_listing_finished({.tests = 8, .benchmarks = 0, .ignored = 0}));
@@ -53,7 +53,7 @@ TEST(TerseListing, WritesOnlyTheNames) {
     ASSERT_TRUE(terse.on_listing_started());
     std::string expected;
     for (const std::string_view name : suite_names()) {
-        ASSERT_TRUE(terse.on_test_listed(test_named(name), "test"));
+        ASSERT_TRUE(terse.on_test_listed(report_fixtures::kept(test_named(name)), "test"));
         expected += std::string(name) + ": test\n";
     }
     ASSERT_TRUE(terse.on_listing_finished({.tests = 8}));

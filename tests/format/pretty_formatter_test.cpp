@@ -34,7 +34,7 @@ TEST(PrettyFormatter, AllEightPassOnOneThread) {
     std::string expected = "\nrunning 8 tests\n";
     for (const std::string_view name : suite_names()) {
         const runner::TestDescriptor descriptor = test_named(name);
-        ASSERT_TRUE(pretty.on_test_started(descriptor));
+        ASSERT_TRUE(pretty.on_test_started(report_fixtures::kept(descriptor)));
         // The name part is on screen while the test runs.
         EXPECT_EQ(screen.text(), expected + "test " + std::string(name) + " ... ");
         EXPECT_EQ(screen.unflushed(), "");
@@ -243,7 +243,7 @@ TEST(PrettyFormatter, InvalidUtf8IsShownWithReplacementCharacters) {
     EXPECT_NE(screen.text().find("---- bytes stdout ----\na\xEF\xBF\xBD"
                                  "b\n\n"),
               std::string::npos);
-    EXPECT_EQ(run.state.failures().front()->captured_output,
+    EXPECT_EQ(run.state.failures().front().captured_output,
               "a\xff"
               "b\n");
 }
@@ -296,7 +296,7 @@ TEST(PrettyFormatter, NamePartsAndResultWords) {
         FakeTerminal terminal;
         PrettyFormatter pretty(ConsoleOutput(plain_out, &terminal, true), true, 0, std::nullopt);
         runner::ReportState state;
-        ASSERT_TRUE(pretty.on_test_started(*c.descriptor));
+        ASSERT_TRUE(pretty.on_test_started(report_fixtures::kept(*c.descriptor)));
         EXPECT_EQ(terminal.text(), "");
         ASSERT_TRUE(
             pretty.on_test_finished(report_fixtures::finished(*c.descriptor, c.outcome), state));
@@ -399,7 +399,7 @@ TEST(PrettyFormatter, NoTimeSuffixWithoutDisplayOrDuration) {
 TEST(PrettyFormatter, SlowTestLine) {
     FakeTerminal screen;
     PrettyFormatter pretty = plain_pretty(screen, true);
-    ASSERT_TRUE(pretty.on_test_slow(test_named("stuck")));
+    ASSERT_TRUE(pretty.on_test_slow(report_fixtures::kept(test_named("stuck"))));
     EXPECT_EQ(screen.text(), "test stuck has been running for over 60 seconds\n");
 }
 
@@ -409,11 +409,11 @@ TEST(PrettyFormatter, BenchmarkNamesAreWidenedAndSamplesFollowTheWord) {
     PrettyFormatter pretty(ConsoleOutput(plain_out, &terminal, true), false, 10, std::nullopt);
     runner::TestDescriptor bench = test_named("bench_a");
     bench.bench_fn = [](runner::Bencher&) {};
-    ASSERT_TRUE(pretty.on_test_started(bench));
+    ASSERT_TRUE(pretty.on_test_started(report_fixtures::kept(bench)));
     ASSERT_TRUE(pretty.on_test_finished(
         report_fixtures::finished(bench, outcome::Bench{{.median = 1234.5, .deviation = 5}}), {}));
     // Tests are never widened.
-    ASSERT_TRUE(pretty.on_test_started(test_named("t")));
+    ASSERT_TRUE(pretty.on_test_started(report_fixtures::kept(test_named("t"))));
     EXPECT_EQ(terminal.text(),
               "test bench_a    ... [fg=6]bench[reset]:       1,234.50 ns/iter (+/- 5.00)\n"
               "test t ... ");

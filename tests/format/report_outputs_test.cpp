@@ -26,7 +26,7 @@ class JournalOutput final : public runner::ReportFormatter {
     }
     runner::IoResult on_test_finished(const runner::FinishedTest& test,
                                       const runner::ReportState&) override {
-        return note("finished " + std::string(test.descriptor.name));
+        return note("finished " + std::string(test.entry->name));
     }
     runner::IoResult on_run_finished(const runner::ReportState&) override {
         return note("run finished");
@@ -88,8 +88,8 @@ TEST(ReportOutputs, ListingWritesTheFormatLineBeforeTheLogLine) {
     runner::RunOptions options;
     const auto outputs =
         runner::make_listing_report(options, runner::ReportOutput{shared}, &shared);
-    ASSERT_TRUE(outputs->on_test_listed(test_named("a"), "test"));
-    ASSERT_TRUE(outputs->on_test_listed(test_named("b"), "benchmark"));
+    ASSERT_TRUE(outputs->on_test_listed(report_fixtures::kept(test_named("a")), "test"));
+    ASSERT_TRUE(outputs->on_test_listed(report_fixtures::kept(test_named("b")), "benchmark"));
     EXPECT_EQ(shared.text(), "a: test\ntest a\nb: benchmark\nbenchmark b\n");
 }
 

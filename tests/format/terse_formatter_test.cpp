@@ -220,8 +220,8 @@ TEST(TerseFormatter, BenchmarksGetAPrettyLine) {
     for (const bool multithreaded : {false, true}) {
         FakeTerminal screen;
         TerseFormatter terse(ConsoleOutput(screen, nullptr, false), multithreaded, 9);
-        ASSERT_TRUE(terse.on_test_started(test_named("plain")));
-        ASSERT_TRUE(terse.on_test_started(bench));
+        ASSERT_TRUE(terse.on_test_started(report_fixtures::kept(test_named("plain"))));
+        ASSERT_TRUE(terse.on_test_started(report_fixtures::kept(bench)));
         EXPECT_EQ(screen.text(), multithreaded ? "" : "test bench_a   ... ");
         ASSERT_TRUE(terse.on_test_finished(report_fixtures::finished(bench, measured), {}));
         EXPECT_EQ(screen.text(), line);
@@ -231,7 +231,7 @@ TEST(TerseFormatter, BenchmarksGetAPrettyLine) {
 TEST(TerseFormatter, SlowTestLine) {
     FakeTerminal screen;
     TerseFormatter terse = plain_terse(screen, true);
-    ASSERT_TRUE(terse.on_test_slow(test_named("stuck")));
+    ASSERT_TRUE(terse.on_test_slow(report_fixtures::kept(test_named("stuck"))));
     EXPECT_EQ(screen.text(), "test stuck has been running for over 60 seconds\n");
 }
 

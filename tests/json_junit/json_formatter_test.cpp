@@ -42,8 +42,8 @@ TEST(JsonListing, WritesTheDiscoveryDiscoveredAndCompletedLines) {
     RecordingWriter out;
     JsonFormatter formatter(out);
     ASSERT_TRUE(formatter.on_listing_started());
-    ASSERT_TRUE(formatter.on_test_listed(DEACTIVATE, "test"));
-    ASSERT_TRUE(formatter.on_test_listed(IGNORED_WITH_MESSAGE, "benchmark"));
+    ASSERT_TRUE(formatter.on_test_listed(report_fixtures::kept(DEACTIVATE), "test"));
+    ASSERT_TRUE(formatter.on_test_listed(report_fixtures::kept(IGNORED_WITH_MESSAGE), "benchmark"));
     ASSERT_TRUE(formatter.on_listing_finished({.tests = 8, .benchmarks = 1, .ignored = 2}));
 
     ASSERT_EQ(out.pieces().size(), 4u);
@@ -79,8 +79,8 @@ TEST(JsonRun, StartedSuiteLineCarriesTheSeedOnlyWhenGiven) {
 TEST(JsonRun, StartedAndTimeoutLinesPutEventBeforeName) {
     RecordingWriter out;
     JsonFormatter formatter(out);
-    ASSERT_TRUE(formatter.on_test_started(IGNORED_WITH_MESSAGE));
-    ASSERT_TRUE(formatter.on_test_slow(DEACTIVATE));
+    ASSERT_TRUE(formatter.on_test_started(report_fixtures::kept(IGNORED_WITH_MESSAGE)));
+    ASSERT_TRUE(formatter.on_test_slow(report_fixtures::kept(DEACTIVATE)));
     ASSERT_EQ(out.pieces().size(), 2u);
     EXPECT_EQ(
         out.pieces()[0],
@@ -271,11 +271,11 @@ TEST(JsonRun, EveryEventIsOneWriteOfOneWholeLine) {
     ReportState state;
     state.show_output = true;
     ASSERT_TRUE(formatter.on_listing_started());
-    ASSERT_TRUE(formatter.on_test_listed(IGNORED_WITH_MESSAGE, "test"));
+    ASSERT_TRUE(formatter.on_test_listed(report_fixtures::kept(IGNORED_WITH_MESSAGE), "test"));
     ASSERT_TRUE(formatter.on_listing_finished({}));
     ASSERT_TRUE(formatter.on_run_started(2, 7));
-    ASSERT_TRUE(formatter.on_test_started(DEACTIVATE));
-    ASSERT_TRUE(formatter.on_test_slow(DEACTIVATE));
+    ASSERT_TRUE(formatter.on_test_started(report_fixtures::kept(DEACTIVATE)));
+    ASSERT_TRUE(formatter.on_test_slow(report_fixtures::kept(DEACTIVATE)));
     ASSERT_TRUE(formatter.on_test_finished(
         report_fixtures::finished(DEACTIVATE, outcome::Failed{}, "line one\nline two\n", 1s),
         state));
@@ -296,10 +296,10 @@ TEST(JsonRun, EveryLineIsValidUtf8WhateverBytesTheTextsCarry) {
     ReportState state;
     state.show_output = true;
     ASSERT_TRUE(formatter.on_listing_started());
-    ASSERT_TRUE(formatter.on_test_listed(NOT_UTF8, "test"));
+    ASSERT_TRUE(formatter.on_test_listed(report_fixtures::kept(NOT_UTF8), "test"));
     ASSERT_TRUE(formatter.on_run_started(1, std::nullopt));
-    ASSERT_TRUE(formatter.on_test_started(NOT_UTF8));
-    ASSERT_TRUE(formatter.on_test_slow(NOT_UTF8));
+    ASSERT_TRUE(formatter.on_test_started(report_fixtures::kept(NOT_UTF8)));
+    ASSERT_TRUE(formatter.on_test_slow(report_fixtures::kept(NOT_UTF8)));
     ASSERT_TRUE(formatter.on_test_finished(
         report_fixtures::finished(NOT_UTF8, outcome::FailedWithMessage{"m\xff"}, "o\xff", 1s),
         state));
@@ -318,7 +318,7 @@ TEST(JsonRun, EveryLineIsValidUtf8WhateverBytesTheTextsCarry) {
 TEST(JsonRun, OutputErrorIsReturnedAndNothingIsWritten) {
     RecordingWriter out(0);
     JsonFormatter formatter(out);
-    const auto started = formatter.on_test_started(DEACTIVATE);
+    const auto started = formatter.on_test_started(report_fixtures::kept(DEACTIVATE));
     ASSERT_FALSE(started);
     EXPECT_EQ(started.error().os_code, 32);
     const auto finished = formatter.on_run_finished(ReportState{});

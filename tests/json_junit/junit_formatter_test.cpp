@@ -42,8 +42,8 @@ TEST(JunitDocument, OnlyTheDeclarationIsWrittenBeforeTheRunFinishes) {
     RecordingWriter out;
     JunitFormatter formatter(out);
     ASSERT_TRUE(formatter.on_run_started(2, 99));
-    ASSERT_TRUE(formatter.on_test_started(DEACTIVATE));
-    ASSERT_TRUE(formatter.on_test_slow(DEACTIVATE));
+    ASSERT_TRUE(formatter.on_test_started(report_fixtures::kept(DEACTIVATE)));
+    ASSERT_TRUE(formatter.on_test_slow(report_fixtures::kept(DEACTIVATE)));
     ASSERT_TRUE(formatter.on_test_finished(
         report_fixtures::finished(DEACTIVATE, outcome::Failed{}, "boom\n", 1s), ReportState{}));
     EXPECT_EQ(out.pieces(), std::vector<std::string>{DECLARATION});

@@ -38,7 +38,8 @@ TestResult passes_without_memory() {
 
 FinishedTest run_without_memory(const TestDescriptor& test) {
     auto buffer = std::make_shared<platform::CaptureBuffer>();
-    FinishedTest finished = run_test(3, test, ExecutionSettings{true, std::nullopt}, buffer);
+    FinishedTest finished = run_test(SelectedTest{TestRef::as_declared(test), 3},
+                                     ExecutionSettings{true, std::nullopt}, buffer);
     set_allocations_fail(false);
     return finished;
 }
@@ -61,17 +62,17 @@ TEST_F(OutOfMemory, ATestWhoseEndCannotBeReportedStillFailsWithItsOutput) {
         SCOPED_TRACE(test.name);
         const FinishedTest finished = run_without_memory(test);
         EXPECT_EQ(finished.sequence, 3u);
-        EXPECT_EQ(finished.descriptor.name, test.name);
+        EXPECT_EQ(finished.entry, &test);
         EXPECT_TRUE(std::holds_alternative<outcome::Failed>(finished.outcome));
         EXPECT_EQ(finished.captured_output, "written before memory ran out\n");
     }
 }
 
 TEST_F(OutOfMemory, TheRecordOfAThreadWithoutMemoryReachesTheCoordinator) {
-    SelectedTest test;
-    test.descriptor.name = "passes_without_memory";
-    test.descriptor.test_fn = &passes_without_memory;
-    test.sequence = 5;
+    TestDescriptor entry;
+    entry.name = "passes_without_memory";
+    entry.test_fn = &passes_without_memory;
+    const SelectedTest test{TestRef::as_declared(entry), 5};
     LaunchSettings settings;
     settings.running = std::make_shared<platform::RunningTests>(1);
     Launcher launcher(settings, 1);

@@ -196,7 +196,8 @@ TEST(RunTest, ExceptionsOtherThanPanicsReportThemselvesInTheCapturedOutput) {
     for (const auto& [fn, tail] : cases) {
         TestDescriptor test;
         test.test_fn = fn;
-        const FinishedTest finished = run_test(0, test, ExecutionSettings{true, std::nullopt},
+        const FinishedTest finished = run_test(SelectedTest{TestRef::as_declared(test)},
+                                               ExecutionSettings{true, std::nullopt},
                                                std::make_shared<platform::CaptureBuffer>());
         EXPECT_TRUE(std::holds_alternative<outcome::Failed>(finished.outcome));
         EXPECT_EQ(finished.captured_output, "\nthread 'reporting_thread' (" +

@@ -16,6 +16,8 @@ struct Event {
     std::size_t passed_before = 0;
     std::size_t failed_before = 0;
     std::string captured_output;
+    // For "listed", "started" and "finished": whether the run ignores the test.
+    bool ignore = false;
 
     Event(std::string text_, std::size_t passed = 0, std::size_t failed = 0,
           std::string output = {})
@@ -51,8 +53,10 @@ class RecordingFormatter final : public ReportFormatter {
     std::function<IoResult(const Event&)> on_event;
 
     IoResult on_listing_started() override { return add(Event{"listing started"}); }
-    IoResult on_test_listed(const TestDescriptor& test, std::string_view kind) override {
-        return add(Event{"listed " + std::string(test.name) + " " + std::string(kind)});
+    IoResult on_test_listed(const TestRef& test, std::string_view kind) override {
+        Event event{"listed " + std::string(test.entry->name) + " " + std::string(kind)};
+        event.ignore = test.ignore;
+        return add(std::move(event));
     }
     IoResult on_listing_finished(const ListingState& state) override {
         return add(Event{"listing finished " + std::to_string(state.tests) + " " +
@@ -62,16 +66,19 @@ class RecordingFormatter final : public ReportFormatter {
         return add(Event{"run started " + std::to_string(count) +
                          (seed ? " seed " + std::to_string(*seed) : std::string())});
     }
-    IoResult on_test_started(const TestDescriptor& test) override {
-        return add(Event{"started " + std::string(test.name)});
+    IoResult on_test_started(const TestRef& test) override {
+        Event event{"started " + std::string(test.entry->name)};
+        event.ignore = test.ignore;
+        return add(std::move(event));
     }
-    IoResult on_test_slow(const TestDescriptor& test) override {
-        return add(Event{"slow " + std::string(test.name)});
+    IoResult on_test_slow(const TestRef& test) override {
+        return add(Event{"slow " + std::string(test.entry->name)});
     }
     IoResult on_test_finished(const FinishedTest& test, const ReportState& state) override {
-        return add(Event{
-            "finished " + std::string(test.descriptor.name) + " " + outcome_word(test.outcome),
-            state.passed, state.failed, test.captured_output});
+        Event event{"finished " + std::string(test.entry->name) + " " + outcome_word(test.outcome),
+                    state.passed, state.failed, test.captured_output};
+        event.ignore = test.ignore;
+        return add(std::move(event));
     }
     IoResult on_run_finished(const ReportState& state) override {
         final_state = state;

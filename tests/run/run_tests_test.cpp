@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <deque>
 #include <iostream>
 #include <thread>
 
@@ -103,11 +104,13 @@ class RunTests : public ::testing::Test {
         release_blocked.release();
     }
 
-    std::expected<Verdict, IoError> run(std::vector<TestDescriptor> tests) {
-        descriptors_ = std::move(tests);
+    // The entries stay for the whole program, as a table's do: abandoned tests may still read
+    // them after their run.
+    std::expected<Verdict, IoError> run(const std::vector<TestDescriptor>& tests) {
+        static std::deque<TestDescriptor> entries;
         table_.clear();
-        for (const TestDescriptor& descriptor : descriptors_) {
-            table_.push_back(&descriptor);
+        for (const TestDescriptor& descriptor : tests) {
+            table_.push_back(&entries.emplace_back(descriptor));
         }
         return run_tests(table_, options, setup, formatter);
     }
@@ -127,7 +130,6 @@ class RunTests : public ::testing::Test {
     RecordingFormatter formatter;
 
   private:
-    std::vector<TestDescriptor> descriptors_;
     std::vector<const TestDescriptor*> table_;
 };
 
@@ -158,7 +160,7 @@ TEST_F(RunTests, OutcomeIsReportedBeforeItIsCounted) {
     EXPECT_EQ(events[4].captured_output, "");
     EXPECT_EQ(events[4].text, "finished b failed: test did not panic as expected");
     ASSERT_EQ(formatter.final_state.failures().size(), 1U);
-    EXPECT_EQ(formatter.final_state.failures()[0]->captured_output, "");
+    EXPECT_EQ(formatter.final_state.failures().front().captured_output, "");
 }
 
 TEST_F(RunTests, CountsFilteredOutAndPassesWithNothingFailed) {
@@ -371,16 +373,18 @@ TEST_F(RunTests, SeedIsAnnouncedAndOrdersTheTests) {
     options.shuffle_seed = 42;
     std::vector<TestDescriptor> tests;
     const char* names[] = {"a", "b", "c", "d", "e", "f"};
+    for (const char* name : names) {
+        tests.push_back(test(name, &passes));
+    }
     std::vector<SelectedTest> expected_order;
-    for (std::size_t i = 0; i < std::size(names); ++i) {
-        tests.push_back(test(names[i], &passes));
-        expected_order.push_back({tests.back(), i});
+    for (std::size_t i = 0; i < tests.size(); ++i) {
+        expected_order.push_back({TestRef::as_declared(tests[i]), i});
     }
     shuffle_tests(expected_order, 42);
     std::vector<std::string> expected = {"run started 6 seed 42"};
     for (const SelectedTest& entry : expected_order) {
-        expected.push_back("started " + std::string(entry.descriptor.name));
-        expected.push_back("finished " + std::string(entry.descriptor.name) + " ok");
+        expected.push_back("started " + std::string(entry.entry->name));
+        expected.push_back("finished " + std::string(entry.entry->name) + " ok");
     }
     expected.push_back("run finished");
     ASSERT_TRUE(run(tests));

@@ -28,18 +28,21 @@ constexpr TestDescriptor BETA = make("beta", false, YES, false);
 constexpr TestDescriptor GAMMA = make("gamma", true, NO, true);
 constexpr std::array<const TestDescriptor*, 4> TABLE = {&ALPHA, &ALPHA_BETA, &BETA, &GAMMA};
 
-// "name" for a selected entry with ignore false, "name!" with ignore true, "#n" its sequence.
-std::string describe(const Selection& selection) {
+// "name" for a selected entry with ignore false, "name!" with ignore true, "#n" its sequence;
+// the tests, then the benchmarks.
+std::string describe(const std::vector<SelectedTest>& selection) {
     std::string text;
-    auto add = [&text](const char* list, const std::vector<SelectedTest>& entries) {
+    auto add = [&](const char* list, bool benchmarks) {
         text += list;
-        for (const SelectedTest& entry : entries) {
-            text += " " + std::string(entry.descriptor.name) +
-                    (entry.descriptor.ignore ? "!" : "") + "#" + std::to_string(entry.sequence);
+        for (const SelectedTest& entry : selection) {
+            if (entry.entry->is_benchmark() == benchmarks) {
+                text += " " + std::string(entry.entry->name) + (entry.ignore ? "!" : "") + "#" +
+                        std::to_string(entry.sequence);
+            }
         }
     };
-    add("tests:", selection.tests);
-    add(" benches:", selection.benchmarks);
+    add("tests:", false);
+    add(" benches:", true);
     return text;
 }
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <deque>
 #include <set>
 #include <string>
 
@@ -11,12 +12,14 @@ namespace {
 
 const std::vector<std::string> NAMES = {"a", "b", "c", "d", "e", "f", "g", "h"};
 
+// The entries stay for the whole program, as a table's do.
 std::vector<SelectedTest> selected(const std::vector<std::string>& names) {
+    static std::deque<TestDescriptor> entries;
     std::vector<SelectedTest> tests;
     for (std::size_t i = 0; i < names.size(); ++i) {
-        TestDescriptor test;
+        TestDescriptor& test = entries.emplace_back();
         test.name = names[i];
-        tests.push_back({test, i});
+        tests.push_back({TestRef::as_declared(test), i});
     }
     return tests;
 }
@@ -26,7 +29,7 @@ std::vector<std::string> order_after(std::uint64_t seed, const std::vector<std::
     shuffle_tests(tests, seed);
     std::vector<std::string> order;
     for (const SelectedTest& test : tests) {
-        order.emplace_back(test.descriptor.name);
+        order.emplace_back(test.entry->name);
     }
     return order;
 }
@@ -75,7 +78,7 @@ TEST(Shuffle, KeepsSequenceNumbersWithTheirTests) {
     auto tests = selected(NAMES);
     shuffle_tests(tests, 7);
     for (const SelectedTest& test : tests) {
-        EXPECT_EQ(test.descriptor.name, NAMES[test.sequence]);
+        EXPECT_EQ(test.entry->name, NAMES[test.sequence]);
     }
 }
 

@@ -27,14 +27,15 @@ std::string run_started_text(std::size_t count, std::optional<std::uint64_t> shu
     return text;
 }
 
-std::string name_part_text(const TestDescriptor& descriptor, std::size_t name_width) {
+std::string name_part_text(const TestRef& test, std::size_t name_width) {
+    const TestDescriptor& descriptor = *test.entry;
     std::string text = "test ";
     text += descriptor.name;
     // Only benchmark names are widened, so their results line up.
     if (descriptor.is_benchmark() && descriptor.name.size() < name_width) {
         text.append(name_width - descriptor.name.size(), ' ');
     }
-    if (!descriptor.should_panic.is_no() && !descriptor.ignore) {
+    if (!descriptor.should_panic.is_no() && !test.ignore) {
         text += " - should panic";
     }
     text += " ... ";

@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "runner/report/listing_state.hpp"
+#include "runner/report/test_ref.hpp"
 #include "runner/test_descriptor.hpp"
 
 // Lines that the pretty and terse formats share, built as text.
@@ -17,7 +18,7 @@ std::string run_started_text(std::size_t count, std::optional<std::uint64_t> shu
 
 // "test {name} ... ", or "test {name} - should panic ... " for a should-panic test that is not
 // ignored. Benchmark names are padded to `name_width`.
-std::string name_part_text(const TestDescriptor& descriptor, std::size_t name_width);
+std::string name_part_text(const TestRef& test, std::size_t name_width);
 
 std::string slow_test_text(const TestDescriptor& descriptor);
 

@@ -17,8 +17,8 @@ PrettyFormatter::PrettyFormatter(ConsoleOutput out, bool multithreaded, std::siz
       name_width_(name_width),
       time_display_(time_display) {}
 
-IoResult PrettyFormatter::on_test_listed(const TestDescriptor& descriptor, std::string_view kind) {
-    RETURN_IF_ERROR(out_.write_plain(listed_test_text(descriptor, kind)));
+IoResult PrettyFormatter::on_test_listed(const TestRef& test, std::string_view kind) {
+    RETURN_IF_ERROR(out_.write_plain(listed_test_text(*test.entry, kind)));
     return out_.flush();
 }
 
@@ -33,27 +33,27 @@ IoResult PrettyFormatter::on_run_started(std::size_t test_count,
     return out_.flush();
 }
 
-IoResult PrettyFormatter::on_test_started(const TestDescriptor& descriptor) {
+IoResult PrettyFormatter::on_test_started(const TestRef& test) {
     // With several threads the results arrive out of order, so the name waits for its result.
     if (multithreaded_) {
         return {};
     }
-    RETURN_IF_ERROR(out_.write_plain(name_part_text(descriptor, name_width_)));
+    RETURN_IF_ERROR(out_.write_plain(name_part_text(test, name_width_)));
     return out_.flush();
 }
 
-IoResult PrettyFormatter::on_test_slow(const TestDescriptor& descriptor) {
-    RETURN_IF_ERROR(out_.write_plain(slow_test_text(descriptor)));
+IoResult PrettyFormatter::on_test_slow(const TestRef& test) {
+    RETURN_IF_ERROR(out_.write_plain(slow_test_text(*test.entry)));
     return out_.flush();
 }
 
 IoResult PrettyFormatter::on_test_finished(const FinishedTest& test, const ReportState& /*state*/) {
     if (multithreaded_) {
-        RETURN_IF_ERROR(out_.write_plain(name_part_text(test.descriptor, name_width_)));
+        RETURN_IF_ERROR(out_.write_plain(name_part_text(test, name_width_)));
     }
-    RETURN_IF_ERROR(write_result(test.descriptor, test.outcome));
+    RETURN_IF_ERROR(write_result(*test.entry, test.outcome));
     if (time_display_ && test.duration) {
-        RETURN_IF_ERROR(write_time_suffix(test.descriptor, *test.duration));
+        RETURN_IF_ERROR(write_time_suffix(*test.entry, *test.duration));
     }
     RETURN_IF_ERROR(out_.write_plain("\n"));
     return out_.flush();

@@ -18,13 +18,13 @@ class PrettyFormatter final : public ReportFormatter {
     PrettyFormatter(ConsoleOutput out, bool multithreaded, std::size_t name_width,
                     std::optional<TimeOptions> time_display);
 
-    IoResult on_test_listed(const TestDescriptor& descriptor, std::string_view kind) override;
+    IoResult on_test_listed(const TestRef& test, std::string_view kind) override;
     IoResult on_listing_finished(const ListingState& state) override;
 
     IoResult on_run_started(std::size_t test_count,
                             std::optional<std::uint64_t> shuffle_seed) override;
-    IoResult on_test_started(const TestDescriptor& descriptor) override;
-    IoResult on_test_slow(const TestDescriptor& descriptor) override;
+    IoResult on_test_started(const TestRef& test) override;
+    IoResult on_test_slow(const TestRef& test) override;
     IoResult on_test_finished(const FinishedTest& test, const ReportState& state) override;
     IoResult on_run_finished(const ReportState& state) override;
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 #include "platform/propagate.hpp"
 #include "platform/utf8.hpp"
@@ -22,20 +23,19 @@ std::string shown_output(const FinishedTest& test) {
 
 }  // namespace
 
-IoResult write_section(ConsoleOutput& out, std::string_view header,
-                       const std::vector<const FinishedTest*>& tests) {
+IoResult write_section(ConsoleOutput& out, std::string_view header, const ResultGroup& tests) {
     RETURN_IF_ERROR(out.write_plain(header));
     std::vector<std::string_view> names;
     names.reserve(tests.size());
     std::string blocks;
-    for (const FinishedTest* test : tests) {
-        names.push_back(test->descriptor.name);
-        const std::string output = shown_output(*test);
+    for (const FinishedTest& test : tests) {
+        names.push_back(test.entry->name);
+        const std::string output = shown_output(test);
         if (output.empty()) {
             continue;
         }
         blocks += "---- ";
-        blocks += test->descriptor.name;
+        blocks += test.entry->name;
         blocks += " stdout ----\n";
         // Shown lossily; the stored bytes stay as the test wrote them.
         blocks += platform::decode_utf8_lossy(output);

@@ -1,12 +1,12 @@
 #pragma once
 
 #include <string_view>
-#include <vector>
 
 #include "runner/format/console/console_output.hpp"
 #include "runner/format/io_error.hpp"
 #include "runner/report/finished_test.hpp"
 #include "runner/report/report_state.hpp"
+#include "runner/report/result_group.hpp"
 
 // The end-of-run pieces that the pretty and terse formats share.
 namespace runner::console {
@@ -15,8 +15,7 @@ namespace runner::console {
 // have output to show (in arrival order), the header again and the names sorted by byte order.
 // `header` is the full header text, e.g. "\nfailures:\n". The output shown is the captured
 // output, followed by "note: {message}" for a test that failed with a message.
-IoResult write_section(ConsoleOutput& out, std::string_view header,
-                       const std::vector<const FinishedTest*>& tests);
+IoResult write_section(ConsoleOutput& out, std::string_view header, const ResultGroup& tests);
 
 // Where the pretty and terse ends of a run differ.
 struct RunEndSections {

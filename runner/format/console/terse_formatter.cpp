@@ -18,8 +18,8 @@ constexpr std::size_t ROW_PERIOD = 88;
 TerseFormatter::TerseFormatter(ConsoleOutput out, bool multithreaded, std::size_t name_width)
     : out_(out), multithreaded_(multithreaded), name_width_(name_width) {}
 
-IoResult TerseFormatter::on_test_listed(const TestDescriptor& descriptor, std::string_view kind) {
-    RETURN_IF_ERROR(out_.write_plain(listed_test_text(descriptor, kind)));
+IoResult TerseFormatter::on_test_listed(const TestRef& test, std::string_view kind) {
+    RETURN_IF_ERROR(out_.write_plain(listed_test_text(*test.entry, kind)));
     return out_.flush();
 }
 
@@ -30,17 +30,17 @@ IoResult TerseFormatter::on_run_started(std::size_t test_count,
     return out_.flush();
 }
 
-IoResult TerseFormatter::on_test_started(const TestDescriptor& descriptor) {
+IoResult TerseFormatter::on_test_started(const TestRef& test) {
     // Only benchmarks get a line of their own, and only when they cannot interleave.
-    if (!descriptor.is_benchmark() || multithreaded_) {
+    if (!test.entry->is_benchmark() || multithreaded_) {
         return {};
     }
-    RETURN_IF_ERROR(out_.write_plain(name_part_text(descriptor, name_width_)));
+    RETURN_IF_ERROR(out_.write_plain(name_part_text(test, name_width_)));
     return out_.flush();
 }
 
-IoResult TerseFormatter::on_test_slow(const TestDescriptor& descriptor) {
-    RETURN_IF_ERROR(out_.write_plain(slow_test_text(descriptor)));
+IoResult TerseFormatter::on_test_slow(const TestRef& test) {
+    RETURN_IF_ERROR(out_.write_plain(slow_test_text(*test.entry)));
     return out_.flush();
 }
 
@@ -48,8 +48,8 @@ IoResult TerseFormatter::on_test_finished(const FinishedTest& test, const Report
     RETURN_IF_ERROR(visit_outcome(
         test.outcome, [&](const outcome::Ok&) { return write_short_result(".", Color::GREEN); },
         [&](const outcome::Ignored&) { return write_short_result("i", Color::YELLOW); },
-        [&](const outcome::Bench& bench) { return write_bench(test.descriptor, bench.samples); },
-        [&](const auto&) { return write_failure(test.descriptor); }));
+        [&](const outcome::Bench& bench) { return write_bench(test, bench.samples); },
+        [&](const auto&) { return write_failure(*test.entry); }));
     return out_.flush();
 }
 
@@ -80,10 +80,9 @@ IoResult TerseFormatter::write_failure(const TestDescriptor& descriptor) {
     return out_.write_plain("\n");
 }
 
-IoResult TerseFormatter::write_bench(const TestDescriptor& descriptor,
-                                     const BenchSamples& samples) {
+IoResult TerseFormatter::write_bench(const TestRef& test, const BenchSamples& samples) {
     if (multithreaded_) {
-        RETURN_IF_ERROR(out_.write_plain(name_part_text(descriptor, name_width_)));
+        RETURN_IF_ERROR(out_.write_plain(name_part_text(test, name_width_)));
     }
     RETURN_IF_ERROR(out_.write_colored("bench", Color::CYAN));
     return out_.write_plain(": " + bench_samples_text(samples) + "\n");
@@ -95,7 +94,7 @@ IoResult TerseFormatter::on_run_finished(const ReportState& state) {
         out_, state, RunEndSections{.failures_when_empty = true, .time_limit_failures = false}));
     if (planned_total_ == 1) {
         if (const auto ignored = state.ignored_tests(); ignored.size() == 1) {
-            const TestDescriptor& test = ignored.front()->descriptor;
+            const TestDescriptor& test = *ignored.front().entry;
             if (test.ignore_message) {
                 RETURN_IF_ERROR(out_.write_plain(
                     "test: " + std::string(test.name) +

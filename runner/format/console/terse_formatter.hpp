@@ -13,12 +13,12 @@ class TerseFormatter final : public ReportFormatter {
   public:
     TerseFormatter(ConsoleOutput out, bool multithreaded, std::size_t name_width);
 
-    IoResult on_test_listed(const TestDescriptor& descriptor, std::string_view kind) override;
+    IoResult on_test_listed(const TestRef& test, std::string_view kind) override;
 
     IoResult on_run_started(std::size_t test_count,
                             std::optional<std::uint64_t> shuffle_seed) override;
-    IoResult on_test_started(const TestDescriptor& descriptor) override;
-    IoResult on_test_slow(const TestDescriptor& descriptor) override;
+    IoResult on_test_started(const TestRef& test) override;
+    IoResult on_test_slow(const TestRef& test) override;
     IoResult on_test_finished(const FinishedTest& test, const ReportState& state) override;
     IoResult on_run_finished(const ReportState& state) override;
 
@@ -26,7 +26,7 @@ class TerseFormatter final : public ReportFormatter {
     IoResult write_short_result(std::string_view mark, Color color);
     IoResult write_progress_line();
     IoResult write_failure(const TestDescriptor& descriptor);
-    IoResult write_bench(const TestDescriptor& descriptor, const BenchSamples& samples);
+    IoResult write_bench(const TestRef& test, const BenchSamples& samples);
 
     ConsoleOutput out_;
     bool multithreaded_;

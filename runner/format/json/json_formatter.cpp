@@ -19,12 +19,13 @@ IoResult JsonFormatter::on_listing_started() {
     return write_line(JsonLine{}.text("type", "suite").text("event", "discovery").finish());
 }
 
-IoResult JsonFormatter::on_test_listed(const TestDescriptor& descriptor, std::string_view kind) {
+IoResult JsonFormatter::on_test_listed(const TestRef& test, std::string_view kind) {
+    const TestDescriptor& descriptor = *test.entry;
     return write_line(JsonLine{}
                           .text("type", kind)
                           .text("event", "discovered")
                           .text("name", descriptor.name)
-                          .boolean("ignore", descriptor.ignore)
+                          .boolean("ignore", test.ignore)
                           .text("ignore_message", descriptor.ignore_message.value_or(""))
                           .text("source_path", descriptor.source_path)
                           .count("start_line", descriptor.start_line)
@@ -55,19 +56,19 @@ IoResult JsonFormatter::on_run_started(std::size_t test_count,
     return write_line(line.finish());
 }
 
-IoResult JsonFormatter::on_test_started(const TestDescriptor& descriptor) {
+IoResult JsonFormatter::on_test_started(const TestRef& test) {
     return write_line(JsonLine{}
                           .text("type", "test")
                           .text("event", "started")
-                          .text("name", descriptor.name)
+                          .text("name", test.entry->name)
                           .finish());
 }
 
-IoResult JsonFormatter::on_test_slow(const TestDescriptor& descriptor) {
+IoResult JsonFormatter::on_test_slow(const TestRef& test) {
     return write_line(JsonLine{}
                           .text("type", "test")
                           .text("event", "timeout")
-                          .text("name", descriptor.name)
+                          .text("name", test.entry->name)
                           .finish());
 }
 
@@ -110,11 +111,11 @@ void add_detail(JsonLine& line, const TestDescriptor& descriptor, const TestOutc
 
 IoResult JsonFormatter::on_test_finished(const FinishedTest& test, const ReportState& state) {
     if (const auto* bench = std::get_if<outcome::Bench>(&test.outcome)) {
-        return write_line(bench_line(test.descriptor, bench->samples));
+        return write_line(bench_line(*test.entry, bench->samples));
     }
     JsonLine line;
     line.text("type", "test")
-        .text("name", test.descriptor.name)
+        .text("name", test.entry->name)
         .text("event", event_word(test.outcome));
     if (test.duration) {
         line.real("exec_time", to_seconds(*test.duration));
@@ -123,7 +124,7 @@ IoResult JsonFormatter::on_test_finished(const FinishedTest& test, const ReportS
     if (!test.captured_output.empty() && (state.show_output || !is_ok)) {
         line.text("stdout", test.captured_output);
     }
-    add_detail(line, test.descriptor, test.outcome);
+    add_detail(line, *test.entry, test.outcome);
     return write_line(line.finish());
 }
 

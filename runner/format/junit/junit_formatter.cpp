@@ -47,7 +47,7 @@ IoResult JunitFormatter::on_run_started(std::size_t, std::optional<std::uint64_t
 }
 
 IoResult JunitFormatter::write_testcase(const FinishedTest& test, bool show_output) {
-    const CaseNames names = case_names(test.descriptor);
+    const CaseNames names = case_names(*test.entry);
     // A reported time is zero when the run was not timed.
     const Duration duration =
         times_ == TestTimes::measured ? test.elapsed : test.duration.value_or(Duration::zero());

@@ -5,8 +5,8 @@
 
 namespace runner {
 
-IoResult LogFormatter::on_test_listed(const TestDescriptor& descriptor, std::string_view kind) {
-    RETURN_IF_ERROR(out_.write(listing_log_line(descriptor, kind)));
+IoResult LogFormatter::on_test_listed(const TestRef& test, std::string_view kind) {
+    RETURN_IF_ERROR(out_.write(listing_log_line(*test.entry, kind)));
     return out_.flush();
 }
 

@@ -10,7 +10,7 @@ class LogFormatter final : public ReportFormatter {
   public:
     explicit LogFormatter(Writer& out) : out_(out) {}
 
-    IoResult on_test_listed(const TestDescriptor& descriptor, std::string_view kind) override;
+    IoResult on_test_listed(const TestRef& test, std::string_view kind) override;
     IoResult on_test_finished(const FinishedTest& test, const ReportState& state) override;
 
   private:

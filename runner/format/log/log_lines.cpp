@@ -34,9 +34,9 @@ std::string listing_log_line(const TestDescriptor& descriptor, std::string_view 
 }
 
 std::string run_log_line(const FinishedTest& test) {
-    std::string line = result_text(test.descriptor, test.outcome);
+    std::string line = result_text(*test.entry, test.outcome);
     line += ' ';
-    line += test.descriptor.name;
+    line += test.entry->name;
     if (test.duration) {
         line += " <";
         line += seconds_with_decimals(*test.duration, 3);
