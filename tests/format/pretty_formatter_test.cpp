@@ -305,6 +305,17 @@ TEST(PrettyFormatter, NamePartsAndResultWords) {
     }
 }
 
+// With ignored tests included, an ignored should-panic entry runs and is named as one.
+TEST(PrettyFormatter, NamePartFollowsTheRunsIgnoreFlagRatherThanTheEntrys) {
+    runner::TestDescriptor entry = test_named("sp");
+    entry.should_panic.mode = runner::ShouldPanic::Mode::yes;
+    entry.ignore = true;
+    FakeTerminal screen;
+    PrettyFormatter pretty(ConsoleOutput(screen, nullptr, false), false, 0, std::nullopt);
+    ASSERT_TRUE(pretty.on_test_started(runner::TestRef{&entry, false}));
+    EXPECT_EQ(screen.text(), "test sp - should panic ... ");
+}
+
 TEST(PrettyFormatter, ColoursOnlyWithTerminalAndUseColor) {
     struct Case {
         bool terminal;

@@ -63,6 +63,17 @@ TEST(JsonListing, WritesTheDiscoveryDiscoveredAndCompletedLines) {
               "\"total\": 9, \"ignored\": 2 }\n");
 }
 
+// Listed with ignored tests included, an ignored entry is not ignored by the run.
+TEST(JsonListing, ShowsTheRunsIgnoreFlagRatherThanTheEntrys) {
+    RecordingWriter out;
+    JsonFormatter formatter(out);
+    ASSERT_TRUE(formatter.on_test_listed(runner::TestRef{&IGNORED_WITH_MESSAGE, false}, "test"));
+    ASSERT_EQ(out.pieces().size(), 1u);
+    EXPECT_NE(out.pieces()[0].find("\"ignore\": false, \"ignore_message\": \"needs"),
+              std::string::npos)
+        << out.pieces()[0];
+}
+
 TEST(JsonRun, StartedSuiteLineCarriesTheSeedOnlyWhenGiven) {
     RecordingWriter out;
     JsonFormatter formatter(out);

@@ -18,6 +18,8 @@ struct Event {
     std::string captured_output;
     // For "listed", "started" and "finished": whether the run ignores the test.
     bool ignore = false;
+    // For "finished": the test's number in the selection.
+    std::size_t sequence = 0;
 
     Event(std::string text_, std::size_t passed = 0, std::size_t failed = 0,
           std::string output = {})
@@ -78,6 +80,7 @@ class RecordingFormatter final : public ReportFormatter {
         Event event{"finished " + std::string(test.entry->name) + " " + outcome_word(test.outcome),
                     state.passed, state.failed, test.captured_output};
         event.ignore = test.ignore;
+        event.sequence = test.sequence;
         return add(std::move(event));
     }
     IoResult on_run_finished(const ReportState& state) override {

@@ -391,6 +391,57 @@ TEST_F(RunTests, SeedIsAnnouncedAndOrdersTheTests) {
     EXPECT_THAT(formatter.texts(), ElementsAreArray(expected));
 }
 
+// The table's entries keep their own flag; what the outputs see is the run's.
+TEST_F(RunTests, OutputsSeeTheRunsIgnoreFlag) {
+    struct Case {
+        IgnoredPolicy policy;
+        std::vector<std::string> events;
+    };
+    const Case cases[] = {
+        {IgnoredPolicy::run_normally,
+         {"started a", "finished a ok", "started skipped !", "finished skipped ignored !"}},
+        {IgnoredPolicy::run_ignored_too,
+         {"started a", "finished a ok", "started skipped", "finished skipped ok"}},
+        {IgnoredPolicy::run_only_ignored, {"started skipped", "finished skipped ok"}},
+    };
+    for (const Case& c : cases) {
+        options.ignored_policy = c.policy;
+        formatter = RecordingFormatter();
+        ASSERT_TRUE(run({test("a", &passes), test("skipped", &passes, true)}));
+        std::vector<std::string> seen;
+        for (const Event& event : formatter.events) {
+            if (event.text.starts_with("started ") || event.text.starts_with("finished ")) {
+                seen.push_back(event.text + (event.ignore ? " !" : ""));
+            }
+        }
+        EXPECT_EQ(seen, c.events) << static_cast<int>(c.policy);
+    }
+}
+
+// The shard keeps the tests numbered 1, 4 and 7 of the selection; shuffled and run in parallel,
+// each still reports under its own number, benchmarks run as tests included.
+TEST_F(RunTests, ShardedShuffledRunKeepsEachTestsSelectionNumber) {
+    setup.thread_count = 3;
+    setup.shard = Shard{.total = 3, .index = 1};
+    options.shuffle_seed = 5;
+    const auto verdict =
+        run({test("t0", &passes), test("t1", &sleeps_5ms), bench("t2"), test("t3", &passes),
+             bench("t4"), test("t5", &passes), test("t6", &passes), test("t7", &passes)});
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, Verdict::passed);
+    std::vector<std::string> finished;
+    for (const Event& event : formatter.events) {
+        if (event.text.starts_with("finished ")) {
+            finished.push_back(event.text);
+            EXPECT_EQ(event.text, "finished t" + std::to_string(event.sequence) + " ok");
+        }
+    }
+    EXPECT_THAT(finished, ::testing::UnorderedElementsAre("finished t1 ok", "finished t4 ok",
+                                                          "finished t7 ok"));
+    EXPECT_EQ(formatter.final_state.total, 3U);
+    EXPECT_EQ(formatter.final_state.filtered_out, 5U);
+}
+
 TEST_F(RunTests, ShuffleWithoutSeedAnnouncesATimeBasedSeed) {
     options.shuffle = true;
     const auto before =
