@@ -27,7 +27,7 @@ struct ShouldPanic {
     friend constexpr bool operator==(const ShouldPanic&, const ShouldPanic&) = default;
 };
 
-// One entry of a test table. Descriptors are constant program data; the runner works on copies.
+// One entry of a test table. Descriptors are constant program data; a run refers to them.
 struct TestDescriptor {
     std::string_view name;
     bool ignore = false;
