@@ -104,13 +104,13 @@ class RunTests : public ::testing::Test {
         release_blocked.release();
     }
 
-    // The entries stay for the whole program, as a table's do: abandoned tests may still read
-    // them after their run.
+    // The entries stay for the whole program, as a table's do, and are never destroyed:
+    // abandoned tests may still read them after their run, until the process ends.
     std::expected<Verdict, IoError> run(const std::vector<TestDescriptor>& tests) {
-        static std::deque<TestDescriptor> entries;
+        static auto* const entries = new std::deque<TestDescriptor>();
         table_.clear();
         for (const TestDescriptor& descriptor : tests) {
-            table_.push_back(&entries.emplace_back(descriptor));
+            table_.push_back(&entries->emplace_back(descriptor));
         }
         return run_tests(table_, options, setup, formatter);
     }
