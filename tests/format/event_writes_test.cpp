@@ -121,11 +121,11 @@ std::vector<Event> run_events(runner::ReportState& state) {
     });
     for (const runner::FinishedTest& test : tests) {
         events.push_back([test](runner::ReportFormatter& report) {
-            return report.on_test_started(test.descriptor);
+            return report.on_test_started(test);
         });
         if (std::holds_alternative<outcome::TimeLimitFailed>(test.outcome)) {
             events.push_back([test](runner::ReportFormatter& report) {
-                return report.on_test_slow(test.descriptor);
+                return report.on_test_slow(test);
             });
         }
         events.push_back([test, &state](runner::ReportFormatter& report) {
