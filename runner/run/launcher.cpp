@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <mutex>
 #include <utility>
 
 #include "platform/panic.hpp"
@@ -35,7 +36,7 @@ constexpr int STATUS_FAILED = 101;
 // The body of a test's thread.
 void run_in_slot(TestSlot& slot) {
     // Once the record is sent the coordinator may free the slot: nothing of it is used after.
-    const std::shared_ptr<TestSlots> slots = std::move(slot.hold);
+    TestSlots* const slots = slot.owner;
     const platform::RunningTestTicket outer = platform::current_test();
     platform::set_current_test(slot.ticket);
     try {
@@ -50,11 +51,28 @@ void run_in_slot(TestSlot& slot) {
     platform::set_current_test(outer);
 }
 
+// The slots of launchers that went with tests still in flight: those tests may still hand in
+// their records, so the slots stay for the rest of the process, reachable from here.
+void keep_for_abandoned_tests(std::unique_ptr<TestSlots> slots) {
+    static std::mutex mutex;
+    static auto* kept = new std::vector<std::unique_ptr<TestSlots>>();
+    const std::lock_guard lock(mutex);
+    kept->push_back(std::move(slots));
+}
+
 }  // namespace
+
+Launcher::~Launcher() {
+    const bool abandons = std::any_of(threads_.begin(), threads_.end(),
+                                      [](const auto& thread) { return thread.has_value(); });
+    if (abandons) {
+        keep_for_abandoned_tests(std::move(slots_));
+    }
+}
 
 Launcher::Launcher(LaunchSettings settings, std::size_t in_flight)
     : settings_(std::move(settings)),
-      slots_(std::make_shared<TestSlots>(in_flight, settings_.execution, settings_.running)),
+      slots_(std::make_unique<TestSlots>(in_flight, settings_.execution, settings_.running)),
       threads_(std::max<std::size_t>(in_flight, 1)) {}
 
 void Launcher::launch(const SelectedTest& test) {
@@ -70,7 +88,6 @@ void Launcher::launch(const SelectedTest& test) {
         slot.ticket = settings_.running->claim(test.entry->name, test.sequence,
                                                platform::monotonic_now_ns(), slot.capture);
     }
-    slot.hold = slots_;
     // One pointer: the function keeps it without allocating.
     auto body = [&slot] { run_in_slot(slot); };
     auto thread = settings_.spawn(test.entry->name, platform::min_stack_size(), body);

@@ -37,11 +37,14 @@ struct LaunchSettings {
 // thread. A test's record comes back whatever the test throws; when even that cannot be done,
 // the process ends with an error and status 101 rather than leave the coordinator waiting.
 // Tests still in flight when the launcher goes are abandoned: they run on, and what they use
-// stays alive until they end.
+// stays for the rest of the process.
 class Launcher {
   public:
     // Room for `in_flight` tests launched and not yet handed back.
     Launcher(LaunchSettings settings, std::size_t in_flight);
+    ~Launcher();
+    Launcher(const Launcher&) = delete;
+    Launcher& operator=(const Launcher&) = delete;
 
     // Starts the test, or hands in its ignored record at once. When the system has no thread
     // to give for now the test runs here. Any other spawn failure is fatal.
@@ -60,7 +63,7 @@ class Launcher {
     FinishedTest settle(TestSlot& slot);
 
     LaunchSettings settings_;
-    std::shared_ptr<TestSlots> slots_;
+    std::unique_ptr<TestSlots> slots_;
     // By slot index: the thread of the test in the slot, absent when it got none of its own.
     std::vector<std::optional<platform::Thread>> threads_;
 };

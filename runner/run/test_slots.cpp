@@ -15,6 +15,7 @@ TestSlots::TestSlots(std::size_t count, ExecutionSettings execution,
     free_.reserve(slots_.size());
     for (std::size_t i = slots_.size(); i-- > 0;) {
         slots_[i].index = i;
+        slots_[i].owner = this;
         free_.push_back(i);
     }
 }

@@ -27,17 +27,18 @@ struct TestSlot {
     std::shared_ptr<platform::CaptureBuffer> capture;
     platform::RunningTestTicket ticket;
     FinishedTest record;
-    // The test thread's hold on the whole, taken over by the thread when it starts: a test
-    // that the coordinator abandoned can still hand in its record.
-    std::shared_ptr<TestSlots> hold;
+    // The slots this one belongs to, which the test thread hands the record to.
+    TestSlots* owner = nullptr;
 };
 
 // A fixed number of slots, and the queue through which test threads hand in the slots whose
 // record is ready. Many test threads send, the coordinating thread does everything else.
-class TestSlots : public std::enable_shared_from_this<TestSlots> {
+class TestSlots {
   public:
     TestSlots(std::size_t count, ExecutionSettings execution,
               std::shared_ptr<platform::RunningTests> running);
+    TestSlots(const TestSlots&) = delete;
+    TestSlots& operator=(const TestSlots&) = delete;
 
     const ExecutionSettings& execution() const { return execution_; }
     // Null when nothing reads the running tests.
