@@ -13,8 +13,6 @@
 namespace platform {
 namespace {
 
-constexpr int STATUS_FAILED = 101;
-
 pid_t guarded_process = 0;
 
 void write_text(std::string_view text) {
@@ -50,7 +48,7 @@ void end_if_tests_are_running(std::optional<int> status) {
     });
     if (!first) {
         write_text("\n");
-        exit_process(STATUS_FAILED);
+        exit_process(FAILURE_STATUS);
     }
 }
 

@@ -14,8 +14,6 @@
 namespace runner {
 namespace {
 
-constexpr int STATUS_FAILED = 101;
-
 // The last way out for a test whose record cannot be handed in: writes without allocating.
 [[noreturn]] void end_without_record(std::string_view name) {
     const char* what = "an exception of unknown type";
@@ -30,7 +28,7 @@ constexpr int STATUS_FAILED = 101;
                                          std::string_view(what), std::string_view("\n")}) {
         platform::write_all_to_fd(STDERR_FILENO, piece);
     }
-    platform::exit_process(STATUS_FAILED);
+    platform::exit_process(platform::FAILURE_STATUS);
 }
 
 // The body of a test's thread.

@@ -11,8 +11,6 @@
 namespace runner {
 namespace {
 
-constexpr int STATUS_FAILED = 101;
-
 std::int64_t limit_ns(std::chrono::seconds limit) {
     return std::chrono::duration_cast<std::chrono::nanoseconds>(limit).count();
 }
@@ -35,7 +33,7 @@ void write_captured_output(const platform::CaptureBuffer& capture) {
         }
         platform::write_all_to_fd(STDERR_FILENO, time_limit_message(test.name, limit));
     }
-    platform::exit_process(STATUS_FAILED);
+    platform::exit_process(platform::FAILURE_STATUS);
 }
 
 }  // namespace
