@@ -180,20 +180,11 @@ std::size_t static_tls_size() {
     return size;
 }
 
-// The requested size, raised to the system's minimum above the thread-local storage and rounded
-// up to whole pages.
+// The requested size, raised to the system's minimum above the thread-local storage; the pool
+// rounds it up to whole pages.
 std::size_t stack_size_for_pthread(std::size_t requested) {
     const std::size_t minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN) + static_tls_size();
-    std::size_t size = requested < minimum ? minimum : requested;
-    const long page = ::sysconf(_SC_PAGESIZE);
-    if (page > 0) {
-        const auto page_size = static_cast<std::size_t>(page);
-        const std::size_t rest = size % page_size;
-        if (rest != 0 && size <= std::numeric_limits<std::size_t>::max() - (page_size - rest)) {
-            size += page_size - rest;
-        }
-    }
-    return size;
+    return requested < minimum ? minimum : requested;
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <limits>
 
 #include "platform/signal_stack.hpp"
+#include "platform/thread.hpp"
 
 namespace platform {
 namespace {
@@ -18,10 +19,7 @@ constexpr std::size_t IDLE_BLOCKS_PER_PROCESSOR = 4;
 constexpr std::size_t MIN_IDLE_BLOCKS = 16;
 
 std::size_t max_idle_blocks() {
-    const long processors = ::sysconf(_SC_NPROCESSORS_ONLN);
-    return std::max(
-        MIN_IDLE_BLOCKS,
-        IDLE_BLOCKS_PER_PROCESSOR * (processors > 0 ? static_cast<std::size_t>(processors) : 1));
+    return std::max(MIN_IDLE_BLOCKS, IDLE_BLOCKS_PER_PROCESSOR * logical_processor_count());
 }
 
 std::size_t page_size() {
@@ -82,7 +80,12 @@ ThreadMemoryPool::~ThreadMemoryPool() {
     }
 }
 
-std::optional<ThreadMemory> ThreadMemoryPool::take(std::size_t stack_size) {
+std::optional<ThreadMemory> ThreadMemoryPool::take(std::size_t requested) {
+    const std::size_t page = page_size();
+    if (requested > std::numeric_limits<std::size_t>::max() - (page - 1)) {
+        return std::nullopt;
+    }
+    const std::size_t stack_size = round_up(requested, page);
     {
         const std::lock_guard lock(mutex_);
         const auto fits = std::find_if(free_.rbegin(), free_.rend(), [&](const ThreadMemory& m) {

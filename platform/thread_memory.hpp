@@ -36,8 +36,8 @@ class ThreadMemoryPool {
     ThreadMemoryPool(const ThreadMemoryPool&) = delete;
     ThreadMemoryPool& operator=(const ThreadMemoryPool&) = delete;
 
-    // Memory whose thread stack holds `stack_size` bytes (a multiple of the page size); absent
-    // when the system has none to give.
+    // Memory whose thread stack holds at least `stack_size` bytes, rounded up to whole pages;
+    // absent when the system has none to give.
     std::optional<ThreadMemory> take(std::size_t stack_size);
     // Only for memory that no thread runs on any more: its thread has been joined.
     void give_back(const ThreadMemory& memory);

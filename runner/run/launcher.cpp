@@ -71,7 +71,7 @@ Launcher::~Launcher() {
 Launcher::Launcher(LaunchSettings settings, std::size_t in_flight)
     : settings_(std::move(settings)),
       slots_(std::make_unique<TestSlots>(in_flight, settings_.execution, settings_.running)),
-      threads_(std::max<std::size_t>(in_flight, 1)) {}
+      threads_(slots_->size()) {}
 
 void Launcher::launch(const SelectedTest& test) {
     TestSlot& slot = slots_->claim();

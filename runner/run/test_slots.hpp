@@ -40,6 +40,8 @@ class TestSlots {
     TestSlots(const TestSlots&) = delete;
     TestSlots& operator=(const TestSlots&) = delete;
 
+    // At least one, however many were asked for.
+    std::size_t size() const { return slots_.size(); }
     const ExecutionSettings& execution() const { return execution_; }
     // Null when nothing reads the running tests.
     platform::RunningTests* running() const { return running_.get(); }
