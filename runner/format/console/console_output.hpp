@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "platform/propagate.hpp"
 #include "runner/format/io_error.hpp"
 #include "runner/format/writer.hpp"
 
@@ -21,6 +22,11 @@ class ConsoleOutput {
     IoResult write_colored(std::string_view word, Color color);
     // Ends an event: hands on everything written since the last flush.
     IoResult flush() { return target().flush(); }
+    // A whole event of plain text: written, then flushed.
+    IoResult write_event(std::string_view text) {
+        RETURN_IF_ERROR(write_plain(text));
+        return flush();
+    }
 
   private:
     Writer& target() { return terminal_ != nullptr ? *terminal_ : *plain_; }

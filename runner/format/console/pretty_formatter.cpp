@@ -18,19 +18,16 @@ PrettyFormatter::PrettyFormatter(ConsoleOutput out, bool multithreaded, std::siz
       time_display_(time_display) {}
 
 IoResult PrettyFormatter::on_test_listed(const TestRef& test, std::string_view kind) {
-    RETURN_IF_ERROR(out_.write_plain(listed_test_text(*test.entry, kind)));
-    return out_.flush();
+    return out_.write_event(listed_test_text(*test.entry, kind));
 }
 
 IoResult PrettyFormatter::on_listing_finished(const ListingState& state) {
-    RETURN_IF_ERROR(out_.write_plain(listing_summary_text(state)));
-    return out_.flush();
+    return out_.write_event(listing_summary_text(state));
 }
 
 IoResult PrettyFormatter::on_run_started(std::size_t test_count,
                                          std::optional<std::uint64_t> shuffle_seed) {
-    RETURN_IF_ERROR(out_.write_plain(run_started_text(test_count, shuffle_seed)));
-    return out_.flush();
+    return out_.write_event(run_started_text(test_count, shuffle_seed));
 }
 
 IoResult PrettyFormatter::on_test_started(const TestRef& test) {
@@ -38,13 +35,11 @@ IoResult PrettyFormatter::on_test_started(const TestRef& test) {
     if (multithreaded_) {
         return {};
     }
-    RETURN_IF_ERROR(out_.write_plain(name_part_text(test, name_width_)));
-    return out_.flush();
+    return out_.write_event(name_part_text(test, name_width_));
 }
 
 IoResult PrettyFormatter::on_test_slow(const TestRef& test) {
-    RETURN_IF_ERROR(out_.write_plain(slow_test_text(*test.entry)));
-    return out_.flush();
+    return out_.write_event(slow_test_text(*test.entry));
 }
 
 IoResult PrettyFormatter::on_test_finished(const FinishedTest& test, const ReportState& /*state*/) {

@@ -19,15 +19,13 @@ TerseFormatter::TerseFormatter(ConsoleOutput out, bool multithreaded, std::size_
     : out_(out), multithreaded_(multithreaded), name_width_(name_width) {}
 
 IoResult TerseFormatter::on_test_listed(const TestRef& test, std::string_view kind) {
-    RETURN_IF_ERROR(out_.write_plain(listed_test_text(*test.entry, kind)));
-    return out_.flush();
+    return out_.write_event(listed_test_text(*test.entry, kind));
 }
 
 IoResult TerseFormatter::on_run_started(std::size_t test_count,
                                         std::optional<std::uint64_t> shuffle_seed) {
     planned_total_ = test_count;
-    RETURN_IF_ERROR(out_.write_plain(run_started_text(test_count, shuffle_seed)));
-    return out_.flush();
+    return out_.write_event(run_started_text(test_count, shuffle_seed));
 }
 
 IoResult TerseFormatter::on_test_started(const TestRef& test) {
@@ -35,13 +33,11 @@ IoResult TerseFormatter::on_test_started(const TestRef& test) {
     if (!test.entry->is_benchmark() || multithreaded_) {
         return {};
     }
-    RETURN_IF_ERROR(out_.write_plain(name_part_text(test, name_width_)));
-    return out_.flush();
+    return out_.write_event(name_part_text(test, name_width_));
 }
 
 IoResult TerseFormatter::on_test_slow(const TestRef& test) {
-    RETURN_IF_ERROR(out_.write_plain(slow_test_text(*test.entry)));
-    return out_.flush();
+    return out_.write_event(slow_test_text(*test.entry));
 }
 
 IoResult TerseFormatter::on_test_finished(const FinishedTest& test, const ReportState& /*state*/) {
