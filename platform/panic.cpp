@@ -83,6 +83,10 @@ std::string panic_report(std::string_view thread_name, long thread_id, std::stri
     return report;
 }
 
+std::string requested_backtrace() {
+    return backtraces_enabled() ? backtrace_text() : std::string();
+}
+
 std::string current_thread_panic_report(const PanicInfo& info) {
     std::string report =
         panic_report(current_thread_name(), current_thread_id(), info.location, info.message);

@@ -70,6 +70,10 @@ std::string thread_report_start(std::string_view thread_name, long thread_id);
 std::string panic_report(std::string_view thread_name, long thread_id, std::string_view location,
                          std::string_view message);
 
+// A backtrace of the calling thread ("stack backtrace:\n" and one line per frame) when
+// RUNNER_BACKTRACE asks for one, else empty.
+std::string requested_backtrace();
+
 // The complete report of the current thread: the report text, then the backtrace note after
 // the first report of the process, or a backtrace after every report when RUNNER_BACKTRACE is set.
 std::string current_thread_panic_report(const PanicInfo& info);

@@ -46,6 +46,7 @@ RunningTestTicket RunningTests::claim(std::string_view name, std::size_t sequenc
         slot.capture.store(capture.get());
         slot.capture_owner = std::move(capture);
         slot.ended.store(false);
+        slot.failed_expectations = 0;
         slot.occupied.store(true);
         slot.generation.store(writing + 1);
         return RunningTestTicket{this, i, writing + 1};
@@ -87,6 +88,28 @@ void RunningTests::mark_ended(const RunningTestTicket& ticket) noexcept {
     if (is_current(ticket)) {
         slots_[ticket.slot].ended.store(true);
     }
+}
+
+bool RunningTests::count_failed_expectation(const RunningTestTicket& ticket) const {
+    const std::lock_guard lock(mutex_);
+    if (ticket.table != this || ticket.slot >= capacity_) {
+        return false;
+    }
+    Slot& slot = slots_[ticket.slot];
+    if (slot.generation.load() != ticket.generation || !slot.occupied.load()) {
+        return false;
+    }
+    ++slot.failed_expectations;
+    return true;
+}
+
+std::size_t RunningTests::failed_expectations(const RunningTestTicket& ticket) const {
+    const std::lock_guard lock(mutex_);
+    if (ticket.table != this || ticket.slot >= capacity_) {
+        return 0;
+    }
+    const Slot& slot = slots_[ticket.slot];
+    return slot.generation.load() == ticket.generation ? slot.failed_expectations : 0;
 }
 
 RunningTests::Stable RunningTests::read_stable(const Slot& slot) const noexcept {

@@ -58,6 +58,11 @@ class RunningTests {
     // for the coordinator to take its record no longer counts as running.
     void mark_ended(const RunningTestTicket& ticket) noexcept;
 
+    // A failed expectation of the ticket's test, from any of its threads: false, counting
+    // nothing, when the ticket is stale. The count starts at 0 when the slot is claimed.
+    bool count_failed_expectation(const RunningTestTicket& ticket) const;
+    std::size_t failed_expectations(const RunningTestTicket& ticket) const;
+
     // The tests that are running, in launch order.
     std::vector<RunningTestView> snapshot() const;
 
@@ -85,6 +90,9 @@ class RunningTests {
         std::atomic<std::size_t> name_length{0};
         char name[NAME_CAPACITY];
         std::atomic<const CaptureBuffer*> capture{nullptr};
+        // Counted and read under the table's lock, so that a count never lands on the slot's
+        // next test.
+        std::size_t failed_expectations = 0;
         // Keeps the buffer alive for readers that copy it out under the lock.
         std::shared_ptr<CaptureBuffer> capture_owner;
     };

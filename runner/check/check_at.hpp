@@ -9,6 +9,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/expectation.hpp"
 #include "platform/panic.hpp"
 #include "platform/panic_context.hpp"
 #include "runner/check/check_messages.hpp"
@@ -25,23 +26,37 @@ namespace check_detail {
 template <typename T>
 concept NearNumber = std::is_arithmetic_v<T> && !std::same_as<T, bool>;
 
+// What a failed check does: a CHECK panics, ending the test; an EXPECT reports and counts its
+// failure, and the test goes on.
+struct PanicOnFailure {
+    [[noreturn]] static void fail(std::string message, const std::source_location& where) {
+        platform::panic(std::move(message), where);
+    }
+};
+struct RecordOnFailure {
+    static void fail(std::string message, const std::source_location& where) {
+        platform::fail_expectation(std::move(message), where);
+    }
+};
+
 // A check at its position in the source. The check macros build one from their own name's
-// position and call the member of their kind; a failure panics at that position.
-struct CheckAt {
+// position and call the member of their kind; a failure is raised at that position.
+template <typename Failure>
+struct BasicCheckAt {
     std::source_location where;
 
     void condition(bool holds, std::string_view text) const {
         if (!holds) {
-            platform::panic(condition_message(text), where);
+            Failure::fail(condition_message(text), where);
         }
     }
 
     template <Relation relation, typename Left, typename Right>
     void compare(const Operands<Left, Right>& operands) const {
         if (!holds<relation>(operands.left, operands.right)) {
-            platform::panic(comparison_message(operator_text(relation), text_form(operands.left),
-                                               text_form(operands.right)),
-                            where);
+            Failure::fail(comparison_message(operator_text(relation), text_form(operands.left),
+                                             text_form(operands.right)),
+                          where);
         }
     }
 
@@ -54,9 +69,9 @@ struct CheckAt {
         const auto right = static_cast<Floating>(operands.right);
         const auto tolerance = static_cast<Floating>(operands.tolerance);
         if (std::isnan(tolerance) || !(left == right || std::fabs(left - right) <= tolerance)) {
-            platform::panic(near_message(text_form(operands.left), text_form(operands.right),
-                                         text_form(operands.tolerance)),
-                            where);
+            Failure::fail(near_message(text_form(operands.left), text_form(operands.right),
+                                       text_form(operands.tolerance)),
+                          where);
         }
     }
 
@@ -92,7 +107,7 @@ struct CheckAt {
             return false;
         }();
         if (!threw) {
-            platform::panic(did_not_throw_message(expression), where);
+            Failure::fail(did_not_throw_message(expression), where);
         }
     }
 
@@ -110,7 +125,7 @@ struct CheckAt {
             return did_not_throw_message(expression, type);
         }();
         if (failure) {
-            platform::panic(*failure, where);
+            Failure::fail(*failure, where);
         }
     }
 
@@ -126,17 +141,20 @@ struct CheckAt {
             return std::nullopt;
         }();
         if (failure) {
-            platform::panic(*failure, where);
+            Failure::fail(*failure, where);
         }
     }
 
   private:
     void present(bool has_value, std::string_view message) const {
         if (!has_value) {
-            platform::panic(std::string(message), where);
+            Failure::fail(std::string(message), where);
         }
     }
 };
+
+using CheckAt = BasicCheckAt<PanicOnFailure>;
+using ExpectAt = BasicCheckAt<RecordOnFailure>;
 
 }  // namespace check_detail
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -13,14 +14,16 @@ struct CallEnd {
     std::optional<std::string> text;
     // The type of a panic value that is not text, as the report names it.
     std::string type_name;
+    // The expectations that failed while the function ran: any one fails the test.
+    std::size_t failed_expectations = 0;
 
     static CallEnd success() { return {}; }
-    static CallEnd with_text(std::string text) { return {true, std::move(text), {}}; }
+    static CallEnd with_text(std::string text) { return {true, std::move(text), {}, 0}; }
     static CallEnd with_value_of_type(std::string type_name) {
-        return {true, std::nullopt, std::move(type_name)};
+        return {true, std::nullopt, std::move(type_name), 0};
     }
     // A failure that nothing could be told of; takes no memory.
-    static CallEnd unreported() noexcept { return {true, std::nullopt, {}}; }
+    static CallEnd unreported() noexcept { return {true, std::nullopt, {}, 0}; }
 };
 
 }  // namespace runner

@@ -11,6 +11,7 @@
 #include <typeinfo>
 
 #include "platform/capture.hpp"
+#include "platform/expectation.hpp"
 #include "platform/panic.hpp"
 #include "runner/bencher.hpp"
 #include "runner/run/outcome.hpp"
@@ -124,9 +125,11 @@ CallEnd call_captured(Function&& function, const ExecutionSettings& settings,
     if (settings.capture) {
         capture.emplace(buffer);
     }
+    const std::size_t failed_before = platform::failed_expectations();
     const auto start = std::chrono::steady_clock::now();
     CallEnd end = call_catching(function);
     elapsed = std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);
+    end.failed_expectations = platform::failed_expectations() - failed_before;
     return end;
 }
 

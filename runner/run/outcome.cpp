@@ -55,6 +55,10 @@ TestOutcome outcome_of_end(const TestDescriptor& test, const CallEnd& end) {
 TestOutcome settle_outcome(const TestDescriptor& test, const CallEnd& end,
                            std::optional<Duration> duration,
                            const std::optional<TimeOptions>& time_options) {
+    if (end.failed_expectations > 0) {
+        // Their reports are in the captured output; a panic, expected or not, changes nothing.
+        return outcome::Failed{};
+    }
     TestOutcome result = outcome_of_end(test, end);
     if (std::holds_alternative<outcome::Ok>(result) && time_options && time_options->enforce &&
         duration && *duration >= time_options->threshold_for(test.test_kind).critical) {

@@ -10,8 +10,9 @@
 
 namespace runner {
 
-// The outcome from should_panic and how the test ended; then, for an ok test under enforced
-// time limits, time_limit_failed once the duration reaches the critical threshold.
+// Failed when an expectation failed; else the outcome from should_panic and how the test ended,
+// then, for an ok test under enforced time limits, time_limit_failed once the duration reaches
+// the critical threshold.
 TestOutcome settle_outcome(const TestDescriptor& test, const CallEnd& end,
                            std::optional<Duration> duration,
                            const std::optional<TimeOptions>& time_options);

@@ -111,4 +111,19 @@ TEST(RunningTests, ThreadsStartedForATestWorkForItToo) {
     EXPECT_FALSE(platform::current_test().valid());
 }
 
+TEST(RunningTests, FailedExpectationsCountForTheirTicketOnlyWhileItIsCurrent) {
+    platform::RunningTests table(1);
+    const auto first = table.claim("first", 0, 0, nullptr);
+    EXPECT_EQ(table.failed_expectations(first), 0U);
+    EXPECT_TRUE(table.count_failed_expectation(first));
+    EXPECT_TRUE(table.count_failed_expectation(first));
+    EXPECT_EQ(table.failed_expectations(first), 2U);
+    table.release(first);
+    const auto second = table.claim("second", 1, 0, nullptr);
+    // A thread that outlived the first test counts nothing for the slot's next one.
+    EXPECT_FALSE(table.count_failed_expectation(first));
+    EXPECT_EQ(table.failed_expectations(second), 0U);
+    EXPECT_EQ(table.failed_expectations(first), 0U);
+}
+
 }  // namespace

@@ -133,6 +133,27 @@ TEST(SettleOutcome, CriticalThresholdFollowsTheTestKind) {
               0U);
 }
 
+TEST(SettleOutcome, AFailedExpectationFailsTheTestHoweverItEnded) {
+    struct Case {
+        const char* label;
+        ShouldPanic should_panic;
+        CallEnd end;
+    };
+    const Case cases[] = {
+        {"returned", NO, CallEnd::success()},
+        {"panicked", NO, CallEnd::with_text("boom")},
+        {"panicked as expected", YES, CallEnd::with_text("boom")},
+        {"panicked with the expected text", EXPECT_BOOM, CallEnd::with_text("boom")},
+    };
+    for (const Case& c : cases) {
+        CallEnd end = c.end;
+        end.failed_expectations = 2;
+        const TestOutcome got =
+            settle_outcome(with_should_panic(c.should_panic), end, std::nullopt, std::nullopt);
+        EXPECT_TRUE(same(got, outcome::Failed{})) << c.label << ": " << shown(got);
+    }
+}
+
 TEST(ThreadEnd, PanicAfterOkRecordFails) {
     EXPECT_TRUE(same(apply_thread_end(outcome::Ok{}, true),
                      failed_with("panicked after reporting success")));

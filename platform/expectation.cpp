@@ -1,0 +1,49 @@
+#include "platform/expectation.hpp"
+
+#include "platform/capture.hpp"
+#include "platform/panic.hpp"
+#include "platform/panic_context.hpp"
+#include "platform/running_tests.hpp"
+
+namespace platform {
+namespace {
+
+constinit thread_local std::size_t failed_without_test = 0;
+
+void count_failure() {
+    const RunningTestTicket test = current_test();
+    if (test.valid() && test.table->count_failed_expectation(test)) {
+        return;
+    }
+    ++failed_without_test;
+}
+
+}  // namespace
+
+std::string expectation_report(std::string_view thread_name, long thread_id,
+                               std::string_view location, std::string_view message) {
+    std::string report = thread_report_start(thread_name, thread_id);
+    report += "failed a check at ";
+    report += location;
+    report += ":\n";
+    report += message;
+    report += '\n';
+    return report;
+}
+
+void fail_expectation(std::string message, std::source_location location) {
+    add_panic_context(message);
+    std::string report = expectation_report(current_thread_name(), current_thread_id(),
+                                            format_location(location), message);
+    report += requested_backtrace();
+    // Counted before it shows, so that whoever reads the report may rely on the count.
+    count_failure();
+    write_thread_stderr(report);
+}
+
+std::size_t failed_expectations() {
+    const RunningTestTicket test = current_test();
+    return test.valid() ? test.table->failed_expectations(test) : failed_without_test;
+}
+
+}  // namespace platform
