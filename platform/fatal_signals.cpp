@@ -53,19 +53,27 @@ void report(int signal) noexcept {
     const RunningTestTicket ticket = current_test();
     char test_name[RunningTests::NAME_CAPACITY];
     std::size_t length = 0;
-    if (ticket.valid()) {
+    if (ticket.valid() && ticket.table->is_running(ticket)) {
         length = ticket.table->copy_name(ticket, test_name);
         if (const CaptureBuffer* capture = ticket.table->capture_of(ticket)) {
             capture->try_write_to_fd(STDOUT_FILENO);
         }
     }
-    const std::string_view name =
-        length > 0 ? std::string_view(test_name, length) : current_thread_name();
-    write_text(STDERR_FILENO, "error: test `");
-    write_text(STDERR_FILENO, name);
-    write_text(STDERR_FILENO, "` received ");
-    write_text(STDERR_FILENO, fatal_signal_name(signal));
-    write_text(STDERR_FILENO, "\n");
+    if (length > 0) {
+        write_text(STDERR_FILENO, "error: test `");
+        write_text(STDERR_FILENO, std::string_view(test_name, length));
+        write_text(STDERR_FILENO, "` received ");
+        write_text(STDERR_FILENO, fatal_signal_name(signal));
+        write_text(STDERR_FILENO, "\n");
+    } else {
+        // A thread left behind by its test, or one that no test started: never blamed on a
+        // test that happens to be running.
+        write_text(STDERR_FILENO, "error: thread `");
+        write_text(STDERR_FILENO, current_thread_name());
+        write_text(STDERR_FILENO, "` received ");
+        write_text(STDERR_FILENO, fatal_signal_name(signal));
+        write_text(STDERR_FILENO, ": no test owns this thread\n");
+    }
     if (const RunningTests* table = published_running_tests()) {
         write_running_tests(*table);
     }

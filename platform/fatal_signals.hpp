@@ -8,9 +8,10 @@ namespace platform {
 // captured output so far of the test whose thread received the signal to standard output, then
 // "error: test `{name}` received {SIGNAME}" and the tests still running to standard error, then
 // the signal's default action, so that the status stays what shells expect. {name} is the
-// owning test's for its threads and those they start, else the thread's own name. The handler
-// makes async-signal-safe calls only and runs on the thread's alternate signal stack when it
-// has one. Called once by the platform's start-up.
+// owning test's for all of its threads while it runs; a thread that no running test owns is
+// reported as "error: thread `{thread name}` received {SIGNAME}: no test owns this thread". The
+// handler makes async-signal-safe calls only and runs on the thread's alternate signal stack when
+// it has one. Called once by the platform's start-up.
 void install_fatal_signal_handlers();
 
 // Lets the next SIGABRT take its default action unreported: for an abort that has written its

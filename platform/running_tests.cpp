@@ -45,11 +45,11 @@ RunningTestTicket RunningTests::claim(std::string_view name, std::size_t sequenc
         slot.started_ns.store(started_ns);
         slot.capture.store(capture.get());
         slot.capture_owner = std::move(capture);
-        slot.ended.store(false);
+        slot.progress.store((writing + 1) << PROGRESS_BITS);
         slot.failed_expectations = 0;
         slot.occupied.store(true);
         slot.generation.store(writing + 1);
-        return RunningTestTicket{this, i, writing + 1};
+        return RunningTestTicket{this, i, writing + 1, name};
     }
     return {};
 }
@@ -59,6 +59,8 @@ void RunningTests::release_slot(Slot& slot) {
     slot.generation.store(writing);
     slot.occupied.store(false);
     slot.capture.store(nullptr);
+    // Late failures of the claim that goes find it gone.
+    slot.progress.store(((writing + 1) << PROGRESS_BITS) | ENDED);
     slot.generation.store(writing + 1);
     // Dropped after the slot reads as free, so that no lock-free reader can still reach it.
     slot.capture_owner.reset();
@@ -84,10 +86,30 @@ void RunningTests::release_all() {
     }
 }
 
-void RunningTests::mark_ended(const RunningTestTicket& ticket) noexcept {
-    if (is_current(ticket)) {
-        slots_[ticket.slot].ended.store(true);
+std::optional<std::uint64_t> RunningTests::set_progress(const RunningTestTicket& ticket,
+                                                        std::uint64_t bit) const noexcept {
+    if (ticket.table != this || ticket.slot >= capacity_) {
+        return std::nullopt;
     }
+    std::atomic<std::uint64_t>& progress = slots_[ticket.slot].progress;
+    const std::uint64_t claim = ticket.generation << PROGRESS_BITS;
+    std::uint64_t seen = progress.load();
+    do {
+        if ((seen & ~(ENDED | FAILED)) != claim) {
+            return std::nullopt;
+        }
+    } while (!progress.compare_exchange_weak(seen, seen | bit));
+    return seen;
+}
+
+bool RunningTests::mark_ended(const RunningTestTicket& ticket) noexcept {
+    const std::optional<std::uint64_t> before = set_progress(ticket, ENDED);
+    return before && (*before & FAILED) != 0;
+}
+
+bool RunningTests::fail(const RunningTestTicket& ticket) const noexcept {
+    const std::optional<std::uint64_t> before = set_progress(ticket, FAILED);
+    return before && (*before & ENDED) == 0;
 }
 
 bool RunningTests::count_failed_expectation(const RunningTestTicket& ticket) const {
@@ -118,7 +140,7 @@ RunningTests::Stable RunningTests::read_stable(const Slot& slot) const noexcept 
         return {};
     }
     Stable state;
-    state.running = slot.occupied.load() && !slot.ended.load();
+    state.running = slot.occupied.load() && (slot.progress.load() & ENDED) == 0;
     state.sequence = slot.sequence.load();
     state.generation = before;
     if (slot.generation.load() != before) {
@@ -132,7 +154,7 @@ std::vector<RunningTestView> RunningTests::snapshot() const {
     const std::lock_guard lock(mutex_);
     for (std::size_t i = 0; i < capacity_; ++i) {
         const Slot& slot = slots_[i];
-        if (!slot.occupied.load() || slot.ended.load()) {
+        if (!slot.occupied.load() || (slot.progress.load() & ENDED) != 0) {
             continue;
         }
         running.push_back(RunningTestView{
@@ -153,6 +175,14 @@ bool RunningTests::is_current(const RunningTestTicket& ticket) const noexcept {
     }
     const Stable state = read_stable(slots_[ticket.slot]);
     return state.generation == ticket.generation && state.generation != 0;
+}
+
+bool RunningTests::is_running(const RunningTestTicket& ticket) const noexcept {
+    if (ticket.table != this || ticket.slot >= capacity_) {
+        return false;
+    }
+    const Stable state = read_stable(slots_[ticket.slot]);
+    return state.running && state.generation == ticket.generation && state.generation != 0;
 }
 
 std::size_t RunningTests::copy_name(const RunningTestTicket& ticket,

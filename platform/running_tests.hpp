@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -22,6 +23,9 @@ struct RunningTestTicket {
     const RunningTests* table = nullptr;
     std::size_t slot = 0;
     std::uint64_t generation = 0;
+    // The text that claim() was given, kept by the caller for as long as any thread holds the
+    // ticket (a test's name in the test table): the name that the test's threads go by.
+    std::string_view name;
 
     bool valid() const { return table != nullptr; }
 };
@@ -48,15 +52,21 @@ class RunningTests {
     RunningTests(const RunningTests&) = delete;
     RunningTests& operator=(const RunningTests&) = delete;
 
-    // An invalid ticket when every slot is taken: the test then runs without a slot.
+    // An invalid ticket when every slot is taken: the test then runs without a slot. The
+    // ticket refers to `name`, which must outlive every thread that holds it.
     RunningTestTicket claim(std::string_view name, std::size_t sequence, std::int64_t started_ns,
                             std::shared_ptr<CaptureBuffer> capture);
     void release(const RunningTestTicket& ticket);
     void release_all();
 
     // Called from the test's own thread once its function has returned: a test waiting only
-    // for the coordinator to take its record no longer counts as running.
-    void mark_ended(const RunningTestTicket& ticket) noexcept;
+    // for the coordinator to take its record no longer counts as running. True when a thread of
+    // the test failed it (fail) while it ran.
+    bool mark_ended(const RunningTestTicket& ticket) noexcept;
+
+    // From any thread, also a signal handler: fails the ticket's test if it is still running.
+    // False when it has ended (or the ticket is stale), so that the failure counts for nobody.
+    bool fail(const RunningTestTicket& ticket) const noexcept;
 
     // A failed expectation of the ticket's test, from any of its threads: false, counting
     // nothing, when the ticket is stale. The count starts at 0 when the slot is claimed.
@@ -69,6 +79,8 @@ class RunningTests {
     // Async-signal-safe readers. They never wait: a slot that is being written at that moment
     // reads as free.
     bool is_current(const RunningTestTicket& ticket) const noexcept;
+    // Current, and the test's function has not returned yet.
+    bool is_running(const RunningTestTicket& ticket) const noexcept;
     // The name of the ticket's test into `out`; its length, or 0 when the ticket is stale.
     std::size_t copy_name(const RunningTestTicket& ticket, std::span<char> out) const noexcept;
     const CaptureBuffer* capture_of(const RunningTestTicket& ticket) const noexcept;
@@ -80,7 +92,10 @@ class RunningTests {
     struct Slot {
         // Odd while the coordinator writes the slot; changes on every claim and release.
         std::atomic<std::uint64_t> generation{0};
-        std::atomic<bool> ended{false};
+        // The claim's generation above the ENDED and FAILED bits: one word, so that a failure
+        // from another thread and the test's end are ordered and exactly one of them sees the
+        // other, and a failure for a claim that is gone never lands on the next one.
+        mutable std::atomic<std::uint64_t> progress{0};
         // Atomic so that a lock-free reader never reads a torn value; the generation read
         // before and after tells whether the values belong together. Every access is
         // sequentially consistent, which orders them without fences.
@@ -102,6 +117,15 @@ class RunningTests {
         std::size_t sequence = 0;
         std::uint64_t generation = 0;
     };
+    static constexpr std::uint64_t ENDED = 1;
+    static constexpr std::uint64_t FAILED = 2;
+    static constexpr unsigned PROGRESS_BITS = 2;
+
+    // Sets `bit` in the slot's progress when it still belongs to the ticket's claim; the
+    // progress before, or nothing when the claim is gone.
+    std::optional<std::uint64_t> set_progress(const RunningTestTicket& ticket,
+                                              std::uint64_t bit) const noexcept;
+
     Stable read_stable(const Slot& slot) const noexcept;
     void release_slot(Slot& slot);
 
@@ -146,10 +170,10 @@ void RunningTests::visit_names(Visit&& visit) const noexcept {
             return;
         }
         char name[NAME_CAPACITY];
-        const std::size_t length =
-            copy_name(RunningTestTicket{this, static_cast<std::size_t>(next - slots_.get()),
-                                        next_state.generation},
-                      name);
+        const std::size_t length = copy_name(
+            RunningTestTicket{
+                this, static_cast<std::size_t>(next - slots_.get()), next_state.generation, {}},
+            name);
         if (length > 0) {
             visit(std::string_view(name, length));
         }

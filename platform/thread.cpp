@@ -21,9 +21,11 @@
 #include "platform/capture.hpp"
 #include "platform/decimal.hpp"
 #include "platform/environment.hpp"
+#include "platform/foreign_threads.hpp"
 #include "platform/panic.hpp"
 #include "platform/running_tests.hpp"
 #include "platform/signal_stack.hpp"
+#include "platform/test_ownership.hpp"
 
 namespace platform {
 namespace {
@@ -146,8 +148,11 @@ void* run_thread(void* argument) {
         start.by_exception = true;
         throw;
     } catch (...) {
-        // A panic was reported by the hook already; join() tells the owner.
+        // join() tells the owner, and the test that the thread works for fails with it.
         start.by_exception = true;
+        if (start.test.valid()) {
+            fail_owning_test_by_current_exception();
+        }
     }
     // What the body holds is let go on the thread it ran on.
     start.body = nullptr;
@@ -272,7 +277,7 @@ std::expected<Thread, SpawnError> start_thread(std::string owned_name, std::stri
         error = ::pthread_attr_setstack(&attributes, memory->stack, memory->stack_size);
         pthread_t handle{};
         if (error == 0) {
-            error = ::pthread_create(&handle, &attributes, &run_thread, start);
+            error = create_os_thread(&handle, &attributes, &run_thread, start);
         }
         ::pthread_attr_destroy(&attributes);
         if (error == 0) {

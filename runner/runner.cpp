@@ -13,6 +13,7 @@
 #include "platform/process.hpp"
 #include "platform/propagate.hpp"
 #include "platform/startup.hpp"
+#include "platform/test_ownership.hpp"
 #include "platform/thread.hpp"
 #include "runner/format/formatter_factory.hpp"
 #include "runner/format/log/log_file.hpp"
@@ -147,12 +148,17 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     if (!verdict) {
         exit_with_io_error(verdict.error());
     }
+    // Threads that failed when no running test owned them fail the run, after its report.
+    const std::vector<std::string> late_failures = platform::late_failure_lines();
+    for (const std::string& line : late_failures) {
+        platform::write_all_to_fd(STDERR_FILENO, line);
+    }
     if (protocol.premature_exit_file) {
         if (auto removed = remove_file(*protocol.premature_exit_file); !removed) {
             exit_with_io_error(removed.error());
         }
     }
-    return exit_status(*verdict);
+    return late_failures.empty() ? exit_status(*verdict) : platform::FAILURE_STATUS;
 }
 
 // Says what is wrong with the tests handed over, if anything.

@@ -1,16 +1,13 @@
 #include "runner/run/execution.hpp"
 
-#include <cxxabi.h>
-
 #include <chrono>
-#include <cstdlib>
 #include <exception>
 #include <memory>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
 #include "platform/capture.hpp"
+#include "platform/exception_report.hpp"
 #include "platform/expectation.hpp"
 #include "platform/panic.hpp"
 #include "runner/bencher.hpp"
@@ -18,29 +15,6 @@
 
 namespace runner {
 namespace {
-
-// The demangled C++ type of the exception being handled, "int" for `throw 42`.
-std::string current_exception_type_name() {
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    if (type == nullptr) {
-        return "unknown";
-    }
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type->name());
-}
-
-// what() of the exception being handled, or a word for one that has none.
-std::string current_exception_text() {
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        return error.what();
-    } catch (...) {
-        return "an exception of type `" + current_exception_type_name() + "`";
-    }
-}
 
 // Restores the thread's previous capture buffer however the test ends.
 class CaptureScope {
@@ -55,22 +29,6 @@ class CaptureScope {
     std::shared_ptr<platform::CaptureBuffer> previous_;
 };
 
-// A panic has reported itself through the panic hook; any other exception gets a report of the
-// same shape here, so that the failure shows what ended the test.
-void report_foreign_exception(std::string_view type_name, std::string_view text) {
-    std::string report = platform::thread_report_start(platform::current_thread_name(),
-                                                       platform::current_thread_id());
-    report += "ended by an exception of type `";
-    report += type_name;
-    report += "`";
-    if (!text.empty()) {
-        report += ":\n";
-        report += text;
-    }
-    report += '\n';
-    platform::write_thread_stderr(report);
-}
-
 // How the exception being handled ended the test. A panic has reported itself already; any
 // other exception is reported here.
 CallEnd end_by_current_exception() {
@@ -79,11 +37,11 @@ CallEnd end_by_current_exception() {
     } catch (const platform::Panic& panic) {
         return CallEnd::with_text(panic.message());
     } catch (const std::exception& error) {
-        report_foreign_exception(current_exception_type_name(), error.what());
+        platform::report_foreign_exception(platform::current_exception_type_name(), error.what());
         return CallEnd::with_text(error.what());
     } catch (...) {
-        const std::string type_name = current_exception_type_name();
-        report_foreign_exception(type_name, {});
+        const std::string type_name = platform::current_exception_type_name();
+        platform::report_foreign_exception(type_name, {});
         return CallEnd::with_value_of_type(type_name);
     }
 }
@@ -110,7 +68,7 @@ FinishedTest failure_record(const SelectedTest& test, platform::CaptureBuffer& b
     FinishedTest record{test, test.sequence, outcome::Failed{}, std::nullopt, buffer.take()};
     try {
         record.outcome = outcome::FailedWithMessage{"the runner could not settle the outcome: " +
-                                                    current_exception_text()};
+                                                    platform::current_exception_text()};
     } catch (...) {
         // Not even the message could be made: a plain failure it stays.
     }

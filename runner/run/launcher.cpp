@@ -40,7 +40,13 @@ void run_in_slot(TestSlot& slot) {
     try {
         slot.record = run_test(slot.test, slots->execution(), slot.capture);
         if (platform::RunningTests* running = slots->running()) {
-            running->mark_ended(slot.ticket);
+            const bool failed_elsewhere = running->mark_ended(slot.ticket);
+            slot.record.outcome =
+                apply_other_threads(std::move(slot.record.outcome), failed_elsewhere);
+        }
+        // What the test's other threads wrote until its end, after its output was taken.
+        if (slots->execution().capture) {
+            slot.record.captured_output += slot.capture->take();
         }
         slots->send(slot);
     } catch (...) {

@@ -74,4 +74,11 @@ TestOutcome apply_thread_end(TestOutcome outcome, bool thread_panicked) {
     return outcome;
 }
 
+TestOutcome apply_other_threads(TestOutcome outcome, bool failed_elsewhere) {
+    if (failed_elsewhere && !is_failure(outcome)) {
+        return outcome::Failed{};
+    }
+    return outcome;
+}
+
 }  // namespace runner

@@ -20,4 +20,9 @@ TestOutcome settle_outcome(const TestDescriptor& test, const CallEnd& end,
 // A thread that ended by a panic after handing in an ok record fails after all.
 TestOutcome apply_thread_end(TestOutcome outcome, bool thread_panicked);
 
+// A test that another of its threads failed while it ran (a panic there, or
+// platform::fail_owning_test) fails, whatever its own function did; its captured output holds
+// the report.
+TestOutcome apply_other_threads(TestOutcome outcome, bool failed_elsewhere);
+
 }  // namespace runner

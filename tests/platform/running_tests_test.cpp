@@ -53,6 +53,45 @@ TEST(RunningTests, ATicketGoesStaleWhenItsSlotIsReleasedAndTakenAgain) {
     EXPECT_EQ(name_of(table, taker), "taker");
 }
 
+TEST(RunningTests, AFailureFromAnotherThreadCountsOnlyWhileTheTestRuns) {
+    platform::RunningTests table(1);
+    const auto failed = table.claim("failed", 0, 0, nullptr);
+    EXPECT_TRUE(table.is_running(failed));
+    EXPECT_TRUE(table.fail(failed));
+    // The end tells the test's thread; a failure after it counts for nobody.
+    EXPECT_TRUE(table.mark_ended(failed));
+    EXPECT_FALSE(table.is_running(failed));
+    EXPECT_FALSE(table.fail(failed));
+    table.release(failed);
+
+    const auto clean = table.claim("clean", 1, 0, nullptr);
+    EXPECT_EQ(clean.slot, failed.slot);
+    // The failure of the claim before does not carry over to the slot's next test, and a stale
+    // ticket cannot fail it.
+    EXPECT_FALSE(table.fail(failed));
+    EXPECT_FALSE(table.mark_ended(clean));
+    table.release(clean);
+
+    const auto abandoned = table.claim("abandoned", 2, 0, nullptr);
+    table.release_all();
+    EXPECT_FALSE(table.fail(abandoned));
+}
+
+TEST(RunningTests, AFailureRacingTheEndIsSeenByExactlyOneSide) {
+    platform::RunningTests table(1);
+    for (int round = 0; round < 200; ++round) {
+        const auto ticket = table.claim("racing", static_cast<std::size_t>(round), 0, nullptr);
+        bool counted = false;
+        auto other = platform::spawn_thread("other", platform::min_stack_size(),
+                                            [&] { counted = table.fail(ticket); });
+        ASSERT_TRUE(other.has_value());
+        const bool seen_at_end = table.mark_ended(ticket);
+        other->join();
+        EXPECT_EQ(seen_at_end, counted) << "round " << round;
+        table.release(ticket);
+    }
+}
+
 TEST(RunningTests, AFullTableGivesAnInvalidTicket) {
     platform::RunningTests table(1);
     EXPECT_TRUE(table.claim("a", 0, 0, nullptr).valid());

@@ -75,12 +75,12 @@ class FatalSignals(unittest.TestCase):
                          b"error: test `segfaults_in_a_helper_thread` received SIGSEGV\n"
                          + still_running("segfaults_in_a_helper_thread"))
 
-    def test_a_thread_started_past_the_platform_goes_by_its_own_name(self):
+    def test_a_thread_started_past_the_platform_is_the_tests_too(self):
         done = run(*PARALLEL, "--exact", "segfaults_in_a_thread_of_its_own")
         self.assertEqual(done.status, -signal.SIGSEGV)
         self.assertEqual(done.stdout, running(1))
-        self.assertEqual(done.stderr, b"error: test `<unnamed>` received SIGSEGV\n"
-                         + still_running("segfaults_in_a_thread_of_its_own"))
+        self.assertEqual(done.stderr, b"error: test `segfaults_in_a_thread_of_its_own` received "
+                         b"SIGSEGV\n" + still_running("segfaults_in_a_thread_of_its_own"))
 
     def test_the_tests_still_running_are_listed_in_launch_order(self):
         done = run(*PARALLEL, "--exact", "sleeps_for_a_minute_too", "segfaults",
@@ -118,8 +118,8 @@ class OutsideTests(unittest.TestCase):
                 done = e2e.run("startup_fixture", [scene], env=sanitizer_options())
                 self.assertEqual(done.status, -number)
                 self.assertEqual(done.stdout, b"")
-                self.assertEqual(done.stderr,
-                                 f"error: test `{name}` received {number.name}\n".encode())
+                self.assertEqual(done.stderr, f"error: thread `{name}` received {number.name}: "
+                                 "no test owns this thread\n".encode())
 
     def test_an_exit_with_no_test_running_keeps_its_status(self):
         done = e2e.run("startup_fixture", ["exit-3"], env=sanitizer_options())

@@ -1,0 +1,49 @@
+#include "platform/exception_report.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <exception>
+#include <memory>
+#include <typeinfo>
+
+#include "platform/capture.hpp"
+#include "platform/panic.hpp"
+
+namespace platform {
+
+std::string current_exception_type_name() {
+    const std::type_info* type = abi::__cxa_current_exception_type();
+    if (type == nullptr) {
+        return "unknown";
+    }
+    int status = 0;
+    std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type->name());
+}
+
+std::string current_exception_text() {
+    try {
+        throw;
+    } catch (const std::exception& error) {
+        return error.what();
+    } catch (...) {
+        return "an exception of type `" + current_exception_type_name() + "`";
+    }
+}
+
+void report_foreign_exception(std::string_view type_name, std::string_view text) {
+    std::string report = thread_report_start(current_thread_name(), current_thread_id());
+    report += "ended by an exception of type `";
+    report += type_name;
+    report += "`";
+    if (!text.empty()) {
+        report += ":\n";
+        report += text;
+    }
+    report += '\n';
+    write_thread_stderr(report);
+}
+
+}  // namespace platform
