@@ -21,7 +21,7 @@ void write_text(std::string_view text) {
 
 // Reads the table without locks: the thread that exits may be one that a lock holder waits for.
 void end_if_tests_are_running(std::optional<int> status) {
-    if (::getpid() != guarded_process) {
+    if (::getpid() != guarded_process || process_is_ending()) {
         return;
     }
     const RunningTests* table = published_running_tests();
@@ -48,7 +48,8 @@ void end_if_tests_are_running(std::optional<int> status) {
     });
     if (!first) {
         write_text("\n");
-        exit_process(FAILURE_STATUS);
+        // Inside exit already: a second exit would be undefined.
+        exit_process_at_once(FAILURE_STATUS);
     }
 }
 

@@ -10,6 +10,7 @@
 
 #include "platform/capture.hpp"
 #include "platform/panic.hpp"
+#include "platform/process.hpp"
 #include "platform/running_tests.hpp"
 #include "platform/signal_stack.hpp"
 #include "platform/test_ownership.hpp"
@@ -44,18 +45,22 @@ struct ForeignStart {
     RunningTestTicket test;
 };
 
-// Lets go of the thread's capture buffer however the thread ends (pthread_exit included).
-struct CaptureRelease {
-    ~CaptureRelease() { set_thread_capture(nullptr); }
+// Lets go of the thread's capture buffer and stops counting the thread as live however the
+// thread ends (pthread_exit included).
+struct ThreadEnd {
+    ~ThreadEnd() {
+        set_thread_capture(nullptr);
+        LiveThreadCount::remove();
+    }
 };
 
 void* run_foreign_thread(void* argument) {
+    const ThreadEnd end;
     std::unique_ptr<ForeignStart> start(static_cast<ForeignStart*>(argument));
     const AlternateSignalStack signal_stack;
     if (!start->test.name.empty()) {
         set_current_thread_name(start->test.name);
     }
-    const CaptureRelease release;
     set_thread_capture(std::move(start->capture));
     set_current_test(start->test);
     void* (*const routine)(void*) = start->routine;
@@ -100,8 +105,10 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
     if (start == nullptr) {
         return EAGAIN;
     }
+    LiveThreadCount::add();
     const int error = create_os_thread(thread, attributes, &run_foreign_thread, start);
     if (error != 0) {
+        LiveThreadCount::remove();
         delete start;
     }
     return error;

@@ -2,11 +2,22 @@
 
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <iostream>
 
+// Present in coverage builds that keep it linked.
+extern "C" void __gcov_dump() __attribute__((weak));
+
 namespace platform {
+namespace {
+
+std::atomic<bool> ending{false};
+std::atomic<long> live_threads{0};
+
+}  // namespace
 
 int write_all_to_fd(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
@@ -23,10 +34,40 @@ int write_all_to_fd(int fd, std::string_view bytes) {
 }
 
 void exit_process(int status) {
+    ending.store(true);
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(nullptr);
+    if (!LiveThreadCount::any()) {
+        std::exit(status);
+    }
+    if (&__gcov_dump != nullptr) {
+        __gcov_dump();
+    }
+    std::quick_exit(status);
+}
+
+void exit_process_at_once(int status) {
     std::cout.flush();
     std::cerr.flush();
     std::fflush(nullptr);
     ::_exit(status);
+}
+
+bool process_is_ending() noexcept {
+    return ending.load();
+}
+
+void LiveThreadCount::add() noexcept {
+    live_threads.fetch_add(1);
+}
+
+void LiveThreadCount::remove() noexcept {
+    live_threads.fetch_sub(1);
+}
+
+bool LiveThreadCount::any() noexcept {
+    return live_threads.load() > 0;
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 #include <sys/types.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdint>
 #include <string_view>
 
@@ -16,9 +17,13 @@ ssize_t write_to_thread_output(void* cookie, const char* bytes, std::size_t size
     return write_thread_output(fd, std::string_view(bytes, size)) ? static_cast<ssize_t>(size) : -1;
 }
 
+int reopen_on_close(void* cookie);
+
 std::FILE* open_capturing_stream(int fd) {
-    const cookie_io_functions_t functions{
-        .read = nullptr, .write = &write_to_thread_output, .seek = nullptr, .close = nullptr};
+    const cookie_io_functions_t functions{.read = nullptr,
+                                          .write = &write_to_thread_output,
+                                          .seek = nullptr,
+                                          .close = &reopen_on_close};
     std::FILE* stream =
         ::fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)), "w", functions);
     if (stream != nullptr) {
@@ -29,12 +34,44 @@ std::FILE* open_capturing_stream(int fd) {
     return stream;
 }
 
-// Opened once and never closed: a thread that a test started may still be writing to them
-// after the run.
+// The capturing stream of each descriptor, opened at the first capture and never closed by
+// the runner: a thread that a test started may still be writing to it after the run. The
+// originals are those that the capture replaced.
+struct CapturedStream {
+    std::atomic<std::FILE*> capturing{nullptr};
+    std::atomic<std::FILE*> original{nullptr};
+};
+CapturedStream captured_out;
+CapturedStream captured_err;
+
+CapturedStream& captured(int fd) {
+    return fd == STDOUT_FILENO ? captured_out : captured_err;
+}
+
 std::FILE* capturing_stream(int fd) {
-    static std::FILE* const out = open_capturing_stream(STDOUT_FILENO);
-    static std::FILE* const err = open_capturing_stream(STDERR_FILENO);
-    return fd == STDOUT_FILENO ? out : err;
+    CapturedStream& stream = captured(fd);
+    if (stream.capturing.load() == nullptr) {
+        stream.capturing.store(open_capturing_stream(fd));
+    }
+    return stream.capturing.load();
+}
+
+// A test that closes stdout or stderr closes the capturing stream, which glibc frees when this
+// returns: a fresh one takes its place, so that what the test and later tests write through C
+// stdio is captured as before and nothing writes to freed memory.
+int reopen_on_close(void* cookie) {
+    const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
+    CapturedStream& stream = captured(fd);
+    std::FILE* fresh = open_capturing_stream(fd);
+    std::FILE* const closing = stream.capturing.exchange(fresh);
+    if (fresh == nullptr) {
+        fresh = stream.original.load();
+    }
+    std::FILE*& standard = fd == STDOUT_FILENO ? stdout : stderr;
+    if (standard == closing) {
+        standard = fresh;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -42,6 +79,8 @@ std::FILE* capturing_stream(int fd) {
 StdioCapture::StdioCapture() : saved_stdout_(stdout), saved_stderr_(stderr) {
     std::fflush(stdout);
     std::fflush(stderr);
+    captured_out.original.store(saved_stdout_);
+    captured_err.original.store(saved_stderr_);
     if (std::FILE* const out = capturing_stream(STDOUT_FILENO)) {
         stdout = out;
     }

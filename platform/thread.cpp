@@ -23,6 +23,7 @@
 #include "platform/environment.hpp"
 #include "platform/foreign_threads.hpp"
 #include "platform/panic.hpp"
+#include "platform/process.hpp"
 #include "platform/running_tests.hpp"
 #include "platform/signal_stack.hpp"
 #include "platform/test_ownership.hpp"
@@ -132,7 +133,13 @@ Reaper& reaper() {
     return *instance;
 }
 
+// Counts the thread as live until its start routine ends, however it ends.
+struct LiveUntilEnd {
+    ~LiveUntilEnd() { LiveThreadCount::remove(); }
+};
+
 void* run_thread(void* argument) {
+    const LiveUntilEnd live;
     StartRecord& start = *static_cast<StartRecord*>(argument);
     const AlternateSignalStack signal_stack(start.signal_stack, start.signal_stack_size);
     char os_name[OS_THREAD_NAME_MAX + 1] = {};
@@ -277,7 +284,11 @@ std::expected<Thread, SpawnError> start_thread(std::string owned_name, std::stri
         error = ::pthread_attr_setstack(&attributes, memory->stack, memory->stack_size);
         pthread_t handle{};
         if (error == 0) {
+            LiveThreadCount::add();
             error = create_os_thread(&handle, &attributes, &run_thread, start);
+            if (error != 0) {
+                LiveThreadCount::remove();
+            }
         }
         ::pthread_attr_destroy(&attributes);
         if (error == 0) {

@@ -11,6 +11,19 @@
 #include "runner/runner.hpp"
 #include "runner/test_markers.hpp"
 
+// Closes both standard streams of C stdio, writes through them again, then fails to show what
+// it wrote.
+TC(a_test_closes_stdout_and_stderr) {
+    std::printf("before the close\n");
+    std::fclose(stdout);
+    std::printf("printf after the close\n");
+    std::fclose(stderr);
+    std::fprintf(stderr, "stderr after the close\n");
+    std::fclose(stdout);
+    std::puts("puts after the second close");
+    platform::panic("closed and still captured");
+}
+
 TC(c_stdio_then_fails) {
     std::cout << "cout 1\n";
     std::printf("printf %d\n", 2);
@@ -38,7 +51,8 @@ TC(panic_not_utf8, should_panic("expected text")) {
     platform::panic(std::string("message \xFF byte \xC3("));
 }
 
-static constexpr std::array<const runner::TestDescriptor*, 3> TESTS = {
+static constexpr std::array<const runner::TestDescriptor*, 4> TESTS = {
+    &a_test_closes_stdout_and_stderr_descriptor,
     &c_stdio_then_fails_descriptor,
     &c_stdio_then_passes_descriptor,
     &panic_not_utf8_descriptor,

@@ -14,6 +14,9 @@ from fixture_report import NOTE, running, section, summary  # noqa: E402
 FIXTURE = "capture_fixture"
 SOURCE = "tests/capture/capture_fixture.cpp"
 JSON = ["-Z", "unstable-options", "--format", "json"]
+# The test that closes the standard streams runs alone: its close would race with the C stdio
+# of tests running beside it.
+NOT_THE_CLOSING_TEST = ["--skip", "a_test_closes"]
 GATE = {"RUNNER_UNSTABLE": ""}
 
 
@@ -42,7 +45,7 @@ class CStdioCapture(unittest.TestCase):
     def test_failure_section_holds_the_c_stdio_output_in_order(self):
         lines = [b"test c_stdio_then_fails ... FAILED\n", b"test c_stdio_then_passes ... ok\n"]
         rest = (section(b"failures", [("c_stdio_then_fails", C_STDIO_OUTPUT + NOTE)])
-                + summary(1, 1, 0, filtered_out=1))
+                + summary(1, 1, 0, filtered_out=2))
         for threads in ("1", "4"):
             status, out, err = run("--test-threads", threads, "c_stdio")
             self.assertEqual((status, err), (101, b""), threads)
@@ -77,10 +80,28 @@ class CStdioCapture(unittest.TestCase):
         self.assertNotIn(b"---- c_stdio_then_fails stdout ----", out)
 
 
+class ClosedStandardStreams(unittest.TestCase):
+    def test_fclose_of_stdout_and_stderr_leaves_this_and_the_next_tests_output_captured(self):
+        closing = (b"before the close\nprintf after the close\nstderr after the close\n"
+                   b"puts after the second close\n"
+                   + f"\nthread 'a_test_closes_stdout_and_stderr' ({{id}}) panicked at "
+                     f"{panic_location(chr(34) + 'closed and still captured')}:\n"
+                     "closed and still captured\n".encode() + NOTE)
+        status, out, err = run("--test-threads", "1", "--show-output", "--exact",
+                               "a_test_closes_stdout_and_stderr", "c_stdio_then_passes")
+        self.assertEqual((status, err), (101, b""))
+        self.assertEqual(out, running(2) + b"test a_test_closes_stdout_and_stderr ... FAILED\n"
+                         b"test c_stdio_then_passes ... ok\n"
+                         + section(b"successes", [("c_stdio_then_passes",
+                                                   b"printf of a passing test\n")])
+                         + section(b"failures", [("a_test_closes_stdout_and_stderr", closing)])
+                         + summary(1, 1, 0, filtered_out=2))
+
+
 class TextsThatAreNotUtf8(unittest.TestCase):
     def test_every_json_line_of_the_run_parses(self):
         for extra in ([], ["--show-output"], ["--test-threads", "1"]):
-            status, out, err = run(*JSON, *extra, env=GATE)
+            status, out, err = run(*JSON, *extra, *NOT_THE_CLOSING_TEST, env=GATE)
             self.assertEqual((status, err), (101, b""), extra)
             # Strict decoding: one byte that is not UTF-8 fails the line.
             lines = [json.loads(line.decode("utf-8")) for line in out.split(b"\n")[:-1]]
@@ -94,7 +115,8 @@ class TextsThatAreNotUtf8(unittest.TestCase):
             self.assertTrue(result["stdout"].startswith("output \ufffd byte\n\nthread "), result)
 
     def test_junit_document_is_well_formed(self):
-        status, out, err = run("-Z", "unstable-options", "--format", "junit", env=GATE)
+        status, out, err = run("-Z", "unstable-options", "--format", "junit",
+                               *NOT_THE_CLOSING_TEST, env=GATE)
         self.assertEqual((status, err), (101, b""))
         suite = ElementTree.fromstring(out).find("testsuite")
         failure = next(case.find("failure") for case in suite.iter("testcase")
