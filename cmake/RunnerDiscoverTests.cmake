@@ -5,6 +5,8 @@
 # Adds one CTest test per test of a runner executable, found through its JSON listing. Each
 # CTest test runs `<target> --exact <name> <extra args>`. Ignored tests are added disabled,
 # benchmarks carry the label `benchmark`, and DEF_SOURCE_LINE points at the test's declaration.
+# A test's own modifiers become properties: labels(...) its LABELS, timeout(n) a TIMEOUT of
+# n + 5 seconds, exclusive() RUN_SERIAL.
 # POST_BUILD lists after every build of the target, PRE_TEST whenever ctest starts.
 
 include_guard(GLOBAL)

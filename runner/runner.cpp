@@ -27,6 +27,7 @@
 #include "runner/run/listing.hpp"
 #include "runner/run/marker_file.hpp"
 #include "runner/run/run_tests.hpp"
+#include "runner/run/scratch_dirs.hpp"
 #include "runner/run/selection.hpp"
 #include "runner/table_check.hpp"
 
@@ -175,12 +176,12 @@ FatalOr<int> main_status(std::span<const TestDescriptor* const> tests, TableChec
     }
     if (const auto* error = std::get_if<OptionsError>(&*read)) {
         platform::write_all_to_fd(STDERR_FILENO, "error: " + error->text + "\n");
-        platform::exit_process(platform::FAILURE_STATUS);
+        return platform::FAILURE_STATUS;
     }
     // A faulty table is a programming error: nothing is listed or run.
     if (const std::optional<std::string> fault = check(tests)) {
         platform::write_all_to_fd(STDERR_FILENO, "error: " + *fault + "\n");
-        platform::exit_process(platform::FAILURE_STATUS);
+        return platform::FAILURE_STATUS;
     }
     const RunOptions& options = std::get<RunOptions>(*read);
     if (options.logfile) {
@@ -196,6 +197,9 @@ FatalOr<int> main_status(std::span<const TestDescriptor* const> tests, TableChec
 void checked_test_main(std::span<const TestDescriptor* const> tests, TableCheck check) {
     const platform::ProcessEnvironment env;
     const FatalOr<int> status = main_status(tests, check, env);
+    // The end is a normal one, also with failed tests: the scratch directory of the code that
+    // ran for no test goes now, also when the process then ends through quick_exit.
+    remove_run_scratch_dir();
     if (!status) {
         // Reported like a panic of the main thread, at the place where the setting was read.
         platform::fatal_panic(status.error().message, status.error().location);

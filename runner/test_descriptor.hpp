@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <expected>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -43,6 +45,10 @@ struct TestDescriptor {
     TestFn test_fn = nullptr;
     // Set instead of test_fn for a benchmark, which takes the timing handle.
     BenchFn bench_fn = nullptr;
+    // For CTest (LABELS), and for the test's own limit and its running alone.
+    std::span<const std::string_view> labels;
+    std::optional<std::uint64_t> timeout_seconds;
+    bool exclusive = false;
 
     constexpr bool is_benchmark() const { return bench_fn != nullptr; }
 };

@@ -8,6 +8,9 @@
 //     TC(name, should_panic("text")) { ... }    ... with a message containing "text"
 //     TC(name, ignore()) { ... }                skipped unless --ignored or --include-ignored
 //     TC(name, ignore("reason")) { ... }
+//     TC(name, labels("slow", "db")) { ... }    labels for CTest (LABELS)
+//     TC(name, timeout(30)) { ... }             a time limit of the test's own, in seconds
+//     TC(name, exclusive()) { ... }             runs while no other test does
 //
 //     TC_CASES(name, (int in, int out), (zero, 0, 0), (two, 2, 4)) { ... in ... out ... }
 //         one test per row, `name::zero` and `name::two`, each calling the body with its
@@ -30,6 +33,7 @@
 
 #include <source_location>
 #include <string_view>
+#include <tuple>
 
 #include "runner/bencher.hpp"
 #include "runner/markers/case_call.hpp"
@@ -80,9 +84,9 @@
     static void name();                                                                       \
     RUNNER_SCOPE_PROBE_(RUNNER_tc_scope_##name)                                               \
     RUNNER_TEST_NAME_(RUNNER_tc_name_##name, RUNNER_tc_scope_##name, name, "");               \
-    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] {       \
-        using namespace ::runner::markers;                                                    \
-        return declare_marked(                                                                \
+    RUNNER_MODIFIERS_(RUNNER_tc_modifiers_##name, __VA_ARGS__);                               \
+    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor =            \
+        ::runner::markers::declare_marked(                                                    \
             {RUNNER_tc_name_##name.data(), RUNNER_tc_name_##name.size()},                     \
             RUNNER_NAME_POSITION_(RUNNER_tc_at_##name, "TC(", name),                          \
             ::runner::TestKind::RUNNER_TEST_KIND,                                             \
@@ -90,45 +94,50 @@
                 name();                                                                       \
                 return {};                                                                    \
             },                                                                                \
-            nullptr __VA_OPT__(, ) __VA_ARGS__);                                              \
-    }();                                                                                      \
+            nullptr, RUNNER_tc_modifiers_##name);                                             \
     static const ::runner::TestRegistration RUNNER_tc_registration_##name{name##_descriptor}; \
     static void name()
 
-#define RUNNER_BM_(name, ...)                                                                 \
-    RUNNER_tc_at_##name;                                                                      \
-    static void name(::runner::Bencher& bencher);                                             \
-    RUNNER_SCOPE_PROBE_(RUNNER_tc_scope_##name)                                               \
-    RUNNER_TEST_NAME_(RUNNER_tc_name_##name, RUNNER_tc_scope_##name, name, "");               \
-    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor = [] {       \
-        using namespace ::runner::markers;                                                    \
-        return declare_marked({RUNNER_tc_name_##name.data(), RUNNER_tc_name_##name.size()},   \
-                              RUNNER_NAME_POSITION_(RUNNER_tc_at_##name, "BM(", name),        \
-                              ::runner::TestKind::RUNNER_TEST_KIND, nullptr,                  \
-                              &name __VA_OPT__(, ) __VA_ARGS__);                              \
-    }();                                                                                      \
-    static const ::runner::TestRegistration RUNNER_tc_registration_##name{name##_descriptor}; \
+#define RUNNER_BM_(name, ...)                                                                  \
+    RUNNER_tc_at_##name;                                                                       \
+    static void name(::runner::Bencher& bencher);                                              \
+    RUNNER_SCOPE_PROBE_(RUNNER_tc_scope_##name)                                                \
+    RUNNER_TEST_NAME_(RUNNER_tc_name_##name, RUNNER_tc_scope_##name, name, "");                \
+    RUNNER_MODIFIERS_(RUNNER_tc_modifiers_##name, __VA_ARGS__);                                \
+    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor =             \
+        ::runner::markers::declare_marked(                                                     \
+            {RUNNER_tc_name_##name.data(), RUNNER_tc_name_##name.size()},                      \
+            RUNNER_NAME_POSITION_(RUNNER_tc_at_##name, "BM(", name),                           \
+            ::runner::TestKind::RUNNER_TEST_KIND, nullptr, &name, RUNNER_tc_modifiers_##name); \
+    static const ::runner::TestRegistration RUNNER_tc_registration_##name{name##_descriptor};  \
     static void name([[maybe_unused]] ::runner::Bencher& bencher)
 
-// The modifiers among the items of a table marker, applied to `modifiers`.
-#define RUNNER_MODIFIERS_OF_(kind, name, ...)                                                 \
-    static constexpr ::runner::markers::CaseModifiers RUNNER_##kind##_modifiers_##name = [] { \
-        using namespace ::runner::markers;                                                    \
-        CaseModifiers modifiers;                                                              \
-        RUNNER_PP_FOR_EACH(RUNNER_MODIFIER_ITEM_, modifiers, __VA_ARGS__)                     \
-        return modifiers;                                                                     \
+// A marker's modifiers as a constant tuple of static storage, which its descriptors refer to;
+// the modifiers' names are found in runner::markers.
+#define RUNNER_MODIFIERS_(variable, ...) \
+    RUNNER_MODIFIER_TUPLE_(variable, __VA_OPT__(, ) __VA_ARGS__)
+// The modifiers after the first argument: nothing, or a comma and the modifiers.
+#define RUNNER_MODIFIER_TUPLE_(variable, ...)                             \
+    static constexpr auto variable = [] {                                 \
+        using namespace ::runner::markers;                                \
+        return ::std::tuple{::runner::markers::NoModifier{} __VA_ARGS__}; \
     }()
-#define RUNNER_MODIFIER_ITEM_(modifiers, item) \
-    RUNNER_PP_CAT(RUNNER_MODIFIER_ITEM_, RUNNER_PP_IS_ROW(item))(modifiers, item)
-#define RUNNER_MODIFIER_ITEM_0(modifiers, modifier) apply(modifiers, modifier);
-#define RUNNER_MODIFIER_ITEM_1(modifiers, row)
+
+// The modifiers among the items of a table marker.
+#define RUNNER_MODIFIERS_OF_(kind, name, ...)                \
+    RUNNER_MODIFIER_TUPLE_(RUNNER_##kind##_modifiers_##name, \
+                           RUNNER_PP_FOR_EACH(RUNNER_MODIFIER_ITEM_, ~, __VA_ARGS__))
+#define RUNNER_MODIFIER_ITEM_(context, item) \
+    RUNNER_PP_CAT(RUNNER_MODIFIER_ITEM_, RUNNER_PP_IS_ROW(item))(context, item)
+#define RUNNER_MODIFIER_ITEM_0(context, modifier) , modifier
+#define RUNNER_MODIFIER_ITEM_1(context, row)
 
 // One case of a table marker: its name, descriptor and registration, named by a counter so
 // that no two cases of a file share an identifier.
 #define RUNNER_CASE_(kind, opening, name, id, label, call)                                    \
     RUNNER_TEST_NAME_(RUNNER_##kind##_name_##id, RUNNER_##kind##_scope_##name, name, #label); \
     static constexpr ::runner::TestDescriptor RUNNER_##kind##_case_##id =                     \
-        ::runner::markers::declare_case(                                                      \
+        ::runner::markers::declare_marked(                                                    \
             {RUNNER_##kind##_name_##id.data(), RUNNER_##kind##_name_##id.size()},             \
             RUNNER_NAME_POSITION_(RUNNER_##kind##_at_##name, opening, name),                  \
             ::runner::TestKind::RUNNER_TEST_KIND,                                             \
@@ -136,7 +145,7 @@
                 call;                                                                         \
                 return {};                                                                    \
             },                                                                                \
-            RUNNER_##kind##_modifiers_##name);                                                \
+            nullptr, RUNNER_##kind##_modifiers_##name);                                       \
     static const ::runner::TestRegistration RUNNER_##kind##_registration_##id{                \
         RUNNER_##kind##_case_##id};
 

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <tuple>
 
 #include "runner/markers/modifiers.hpp"
 #include "runner/test_descriptor.hpp"
@@ -44,20 +45,15 @@ constexpr TestDescriptor declare(std::string_view name, NamePosition at, TestKin
     return descriptor;
 }
 
-template <typename... Modifiers>
+// `modifiers` is the marker's constant of static storage (a tuple), which the descriptor may
+// refer to.
+template <typename Modifiers>
 constexpr TestDescriptor declare_marked(std::string_view name, NamePosition at, TestKind kind,
-                                        TestFn test_fn, BenchFn bench_fn, Modifiers... modifiers) {
+                                        TestFn test_fn, BenchFn bench_fn,
+                                        const Modifiers& modifiers) {
     TestDescriptor descriptor = declare(name, at, kind, test_fn, bench_fn);
-    (apply(descriptor, modifiers), ...);
-    return descriptor;
-}
-
-constexpr TestDescriptor declare_case(std::string_view name, NamePosition at, TestKind kind,
-                                      TestFn test_fn, const CaseModifiers& modifiers) {
-    TestDescriptor descriptor = declare(name, at, kind, test_fn, nullptr);
-    descriptor.ignore = modifiers.ignore;
-    descriptor.ignore_message = modifiers.ignore_message;
-    descriptor.should_panic = modifiers.should_panic;
+    std::apply([&descriptor](const auto&... modifier) { (apply(descriptor, modifier), ...); },
+               modifiers);
     return descriptor;
 }
 

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <exception>
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -10,8 +11,10 @@
 #include "platform/exception_report.hpp"
 #include "platform/expectation.hpp"
 #include "platform/panic.hpp"
+#include "platform/running_tests.hpp"
 #include "runner/bencher.hpp"
 #include "runner/run/outcome.hpp"
+#include "runner/run/scratch_dirs.hpp"
 
 namespace runner {
 namespace {
@@ -91,6 +94,23 @@ CallEnd call_captured(Function&& function, const ExecutionSettings& settings,
     return end;
 }
 
+// The test's scratch directory goes when it passed; a failure names the one it keeps at the
+// end of its output (standard error without capture).
+void settle_scratch(const TestOutcome& outcome, const ExecutionSettings& settings,
+                    platform::CaptureBuffer& buffer) {
+    const std::optional<std::filesystem::path> kept =
+        settle_scratch_dir(platform::current_test(), !is_failure(outcome));
+    if (!kept) {
+        return;
+    }
+    const std::string note = kept_note(*kept);
+    if (settings.capture) {
+        buffer.append(note);
+    } else {
+        platform::write_thread_stderr(note);
+    }
+}
+
 }  // namespace
 
 CallEnd call_test_function(const TestDescriptor& test) {
@@ -118,6 +138,7 @@ FinishedTest run_test(const SelectedTest& test, const ExecutionSettings& setting
         const std::optional<Duration> duration =
             settings.time_options ? std::optional<Duration>(elapsed) : std::nullopt;
         TestOutcome outcome = settle_outcome(*test.entry, end, duration, settings.time_options);
+        settle_scratch(outcome, settings, *buffer);
         return FinishedTest{test,
                             test.sequence,
                             std::move(outcome),

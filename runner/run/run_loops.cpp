@@ -20,7 +20,14 @@ struct SlowWatch {
     const SelectedTest* test;
     Clock::time_point deadline;
     bool reported;
+    bool alone;
 };
+
+// An exclusive test that will run (an ignored one is only reported) starts when no other test
+// is in flight, and none starts while it runs.
+bool runs_alone(const SelectedTest& test, const LoopSettings& settings) {
+    return test.entry->exclusive && !test.ignore && !settings.launch.force_ignore;
+}
 
 }  // namespace
 
@@ -52,11 +59,16 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
 
     while (!watching.empty() || next != tests.end()) {
         while (watching.size() < thread_count && next != tests.end()) {
+            const bool alone = runs_alone(*next, settings);
+            // A test that runs alone is the only one in flight.
+            if (!watching.empty() && (alone || watching.front().alone)) {
+                break;
+            }
             const SelectedTest& test = *next++;
             const auto deadline = Clock::now() + settings.slow_after;
             RETURN_IF_ERROR(report.test_started(test));
             launcher.launch(test);
-            watching.push_back({&test, deadline, false});
+            watching.push_back({&test, deadline, false, alone});
         }
 
         std::optional<FinishedTest> received;

@@ -21,18 +21,28 @@ IoResult JsonFormatter::on_listing_started() {
 
 IoResult JsonFormatter::on_test_listed(const TestRef& test, std::string_view kind) {
     const TestDescriptor& descriptor = *test.entry;
-    return write_line(JsonLine{}
-                          .text("type", kind)
-                          .text("event", "discovered")
-                          .text("name", descriptor.name)
-                          .boolean("ignore", test.ignore)
-                          .text("ignore_message", descriptor.ignore_message.value_or(""))
-                          .text("source_path", descriptor.source_path)
-                          .count("start_line", descriptor.start_line)
-                          .count("start_col", descriptor.start_col)
-                          .count("end_line", descriptor.end_line)
-                          .count("end_col", descriptor.end_col)
-                          .finish());
+    JsonLine line;
+    line.text("type", kind)
+        .text("event", "discovered")
+        .text("name", descriptor.name)
+        .boolean("ignore", test.ignore)
+        .text("ignore_message", descriptor.ignore_message.value_or(""))
+        .text("source_path", descriptor.source_path)
+        .count("start_line", descriptor.start_line)
+        .count("start_col", descriptor.start_col)
+        .count("end_line", descriptor.end_line)
+        .count("end_col", descriptor.end_col);
+    // The modifiers that discovery hands to CTest, each only when the test has it.
+    if (!descriptor.labels.empty()) {
+        line.texts("labels", descriptor.labels);
+    }
+    if (descriptor.timeout_seconds) {
+        line.count("timeout", *descriptor.timeout_seconds);
+    }
+    if (descriptor.exclusive) {
+        line.boolean("exclusive", true);
+    }
+    return write_line(line.finish());
 }
 
 IoResult JsonFormatter::on_listing_finished(const ListingState& state) {

@@ -18,16 +18,33 @@ void JsonLine::key(std::string_view name) {
     line_ += "\": ";
 }
 
-JsonLine& JsonLine::text(std::string_view name, std::string_view value) {
-    key(name);
+void JsonLine::quoted(std::string_view value) {
     line_ += '"';
-    // Every text member is valid UTF-8, whatever bytes a test or a descriptor carried.
+    // Every text is valid UTF-8, whatever bytes a test or a descriptor carried.
     if (platform::is_valid_utf8(value)) {
         append_escaped(line_, value);
     } else {
         append_escaped(line_, platform::decode_utf8_lossy(value));
     }
     line_ += '"';
+}
+
+JsonLine& JsonLine::text(std::string_view name, std::string_view value) {
+    key(name);
+    quoted(value);
+    return *this;
+}
+
+JsonLine& JsonLine::texts(std::string_view name, std::span<const std::string_view> values) {
+    key(name);
+    line_ += '[';
+    for (std::size_t i = 0; i < values.size(); ++i) {
+        if (i > 0) {
+            line_ += ", ";
+        }
+        quoted(values[i]);
+    }
+    line_ += ']';
     return *this;
 }
 
