@@ -149,24 +149,27 @@
     static const ::runner::TestRegistration RUNNER_##kind##_registration_##id{                \
         RUNNER_##kind##_case_##id};
 
-#define RUNNER_TC_CASES_(name, parameters, ...)                                  \
-    RUNNER_cases_at_##name;                                                      \
-    static void RUNNER_cases_body_##name parameters;                             \
-    static constexpr ::std::string_view RUNNER_cases_rows_##name = #__VA_ARGS__; \
-    RUNNER_SCOPE_PROBE_(RUNNER_cases_scope_##name)                               \
-    RUNNER_MODIFIERS_OF_(cases, name, __VA_ARGS__);                              \
-    RUNNER_PP_FOR_EACH(RUNNER_CASES_ITEM_, name, __VA_ARGS__)                    \
+#define RUNNER_TC_CASES_(name, parameters, ...)                                       \
+    RUNNER_cases_at_##name;                                                           \
+    static void RUNNER_cases_body_##name parameters;                                  \
+    static constexpr ::std::string_view RUNNER_cases_parameters_##name = #parameters; \
+    static constexpr ::std::string_view RUNNER_cases_rows_##name = #__VA_ARGS__;      \
+    RUNNER_SCOPE_PROBE_(RUNNER_cases_scope_##name)                                    \
+    RUNNER_MODIFIERS_OF_(cases, name, __VA_ARGS__);                                   \
+    RUNNER_PP_FOR_EACH(RUNNER_CASES_ITEM_, name, __VA_ARGS__)                         \
     static void RUNNER_cases_body_##name parameters
 #define RUNNER_CASES_ITEM_(name, item) \
     RUNNER_PP_CAT(RUNNER_CASES_ITEM_, RUNNER_PP_IS_ROW(item))(name, item)
 #define RUNNER_CASES_ITEM_0(name, modifier)
 #define RUNNER_CASES_ITEM_1(name, row) \
     RUNNER_CASES_ROW_(name, __COUNTER__, RUNNER_PP_ROW_LABEL row, RUNNER_PP_ROW_VALUES row)
-#define RUNNER_CASES_ROW_(name, id, label, values)                                      \
-    RUNNER_CASE_(                                                                       \
-        cases, "TC_CASES(", name, id, label,                                            \
-        ::runner::markers::call_case(RUNNER_cases_rows_##name, RUNNER_PP_STRING(label), \
-                                     &RUNNER_cases_body_##name RUNNER_PP_COMMA_VALUES values))
+#define RUNNER_CASES_ROW_(name, id, label, values)                                                 \
+    RUNNER_CASE_(                                                                                  \
+        cases, "TC_CASES(", name, id, label,                                                       \
+        ::runner::markers::call_case(                                                              \
+            ::runner::markers::CaseTexts{RUNNER_cases_parameters_##name, RUNNER_cases_rows_##name, \
+                                         RUNNER_PP_STRING(label)},                                 \
+            &RUNNER_cases_body_##name RUNNER_PP_COMMA_VALUES values))
 
 #define RUNNER_TC_TYPES_(name, parameter, ...)                \
     RUNNER_types_at_##name;                                   \

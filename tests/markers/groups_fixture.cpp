@@ -10,7 +10,7 @@
 // A list of rows kept in a macro, shared by two tables.
 #define SMALL_NUMBERS (zero, 0), (one, 1), (two, 2)
 
-// A failing case names its row as written: THREE, not 3.
+// A failing case names each value by its parameter: `input = 3` for THREE.
 #define THREE 3
 
 namespace parser {

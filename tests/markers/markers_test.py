@@ -118,14 +118,14 @@ class Run(unittest.TestCase):
                                        b"thread 'parser::doubles::three' ({id}) panicked at "
                                        b"tests/markers/groups_fixture.cpp:"), out)
         self.assertIn(b"\nassertion `left == right` failed\n  left: 6\n right: 7\n"
-                      b"  with THREE, 7 = 3, 7\n", out)
+                      b"  with input = 3\n  with expected = 7\n", out)
         self.assertIn(b"\nfailures:\n    parser::doubles::three\n\ntest result: FAILED. "
                       b"0 passed; 1 failed; 0 ignored; 0 measured; 24 filtered out;", out)
 
-    def test_the_context_line_names_values_with_commas_as_written(self):
+    def test_the_context_lines_name_each_value_by_its_parameter(self):
         done = e2e.run(FIXTURE, ["--exact", "texts::wrong"])
         self.assertEqual(done.status, 101, done.stderr)
-        self.assertIn(b"\n right: 4\n  with std::string(\"a,b\"), 4 = \"a,b\", 4\n", done.stdout)
+        self.assertIn(b"\n right: 4\n  with text = \"a,b\"\n  with size = 4\n", done.stdout)
 
     def test_junit_classes_are_the_groups(self):
         done = e2e.run(FIXTURE, ["-Z", "unstable-options", "--format", "junit"], env=GATE)
@@ -138,6 +138,39 @@ class Run(unittest.TestCase):
                          ("sizes", "pair"), ("outer::inner", "skips_the_anonymous_namespace"),
                          ("crate", "doubles_zero"), ("bench_group", "measures")]:
             self.assertIn(expected, cases)
+
+
+class RowContext(unittest.TestCase):
+    def test_each_parameter_names_its_value_unless_one_has_no_name(self):
+        done = e2e.run("row_context_fixture", ["--test-threads", "1"])
+        self.assertEqual(done.status, 101, done.stderr)
+        path = b"tests/markers/row_context_fixture.cpp"
+        with open(os.path.join(SOURCE_ROOT, path.decode())) as source:
+            checks = iter([row for row, text in enumerate(source, start=1)
+                           if text.startswith("    CHECK_EQ(")])
+
+        def failure(name, line, left, right, context):
+            return (b"---- %s stdout ----\n\nthread '%s' ({id}) panicked at %s:%d:5:\n"
+                    b"assertion `left == right` failed\n  left: %s\n right: %s\n%s"
+                    % (name, name, path, line, left, right, context))
+
+        self.assertEqual(e2e.normalize(done.stdout), b"".join([
+            b"\nrunning 4 tests\ntest named::seven ... FAILED\ntest templated::sum ... FAILED\n"
+            b"test unnamed::one ... FAILED\ntest with_context::two ... FAILED\n\nfailures:\n\n",
+            failure(b"named::seven", next(checks), b"7", b"4",
+                    b"  with input = 7\n  with label = \"a, b\"\n"),
+            b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with "
+            b"each panic report\n\n",
+            failure(b"templated::sum", next(checks), b"3", b"4",
+                    b"  with pair = (1, 2)\n  with total = 4\n"),
+            b"\n",
+            failure(b"unnamed::one", next(checks), b"2", b"3", b"  with 1, 2 = 1, 2\n"),
+            b"\n",
+            failure(b"with_context::two", next(checks), b"4", b"5",
+                    b"  with value = 2\n  with doubled = 4\n"),
+            b"\n\nfailures:\n    named::seven\n    templated::sum\n    unnamed::one\n"
+            b"    with_context::two\n\ntest result: FAILED. 0 passed; 4 failed; 0 ignored; "
+            b"0 measured; 0 filtered out; finished in {time}\n\n"]))
 
 
 class DuplicateCases(unittest.TestCase):
