@@ -103,7 +103,7 @@ TC(fails) {
     CHECK_EQ(1, 2);
 }
 
-// The same directory on every call and on a thread the test starts.
+// The same directory on every call and on the threads the test starts, however started.
 TC(same_on_every_thread) {
     const std::filesystem::path dir = runner::temp_dir();
     std::filesystem::path on_thread;
@@ -112,6 +112,9 @@ TC(same_on_every_thread) {
     CHECK(thread.has_value());
     thread->join();
     CHECK_EQ(on_thread, dir);
+    std::filesystem::path on_std_thread;
+    std::thread([&on_std_thread] { on_std_thread = runner::temp_dir(); }).join();
+    CHECK_EQ(on_std_thread, dir);
     CHECK_EQ(runner::temp_dir(), dir);
     std::cout << "dir " << dir.string() << "\n";
 }
