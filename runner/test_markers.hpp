@@ -79,37 +79,35 @@
             sizeof(#name) - 1                                                                     \
     }
 
-#define RUNNER_TC_(name, ...)                                                                 \
-    RUNNER_tc_at_##name;                                                                      \
-    static void name();                                                                       \
-    RUNNER_SCOPE_PROBE_(RUNNER_tc_scope_##name)                                               \
-    RUNNER_TEST_NAME_(RUNNER_tc_name_##name, RUNNER_tc_scope_##name, name, "");               \
-    RUNNER_MODIFIERS_(RUNNER_tc_modifiers_##name, __VA_ARGS__);                               \
-    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor =            \
-        ::runner::markers::declare_marked(                                                    \
-            {RUNNER_tc_name_##name.data(), RUNNER_tc_name_##name.size()},                     \
-            RUNNER_NAME_POSITION_(RUNNER_tc_at_##name, "TC(", name),                          \
-            ::runner::TestKind::RUNNER_TEST_KIND,                                             \
-            []() -> ::runner::TestResult {                                                    \
-                name();                                                                       \
-                return {};                                                                    \
-            },                                                                                \
-            nullptr, RUNNER_tc_modifiers_##name);                                             \
-    static const ::runner::TestRegistration RUNNER_tc_registration_##name{name##_descriptor}; \
+// What TC and BM declare after their function: the name, the modifiers, the descriptor
+// `name_descriptor` and its registration. `opening` is the marker as written up to the name.
+#define RUNNER_MARKED_TEST_(name, opening, test_fn, bench_fn, ...)                                \
+    RUNNER_SCOPE_PROBE_(RUNNER_tc_scope_##name)                                                   \
+    RUNNER_TEST_NAME_(RUNNER_tc_name_##name, RUNNER_tc_scope_##name, name, "");                   \
+    RUNNER_MODIFIERS_(RUNNER_tc_modifiers_##name, __VA_ARGS__);                                   \
+    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor =                \
+        ::runner::markers::declare_marked(                                                        \
+            {RUNNER_tc_name_##name.data(), RUNNER_tc_name_##name.size()},                         \
+            RUNNER_NAME_POSITION_(RUNNER_tc_at_##name, opening, name),                            \
+            ::runner::TestKind::RUNNER_TEST_KIND, test_fn, bench_fn, RUNNER_tc_modifiers_##name); \
+    static const ::runner::TestRegistration RUNNER_tc_registration_##name{name##_descriptor};
+
+#define RUNNER_TC_(name, ...)               \
+    RUNNER_tc_at_##name;                    \
+    static void name();                     \
+    RUNNER_MARKED_TEST_(                    \
+        name, "TC(",                        \
+        []() -> ::runner::TestResult {      \
+            name();                         \
+            return {};                      \
+        },                                  \
+        nullptr __VA_OPT__(, ) __VA_ARGS__) \
     static void name()
 
-#define RUNNER_BM_(name, ...)                                                                  \
-    RUNNER_tc_at_##name;                                                                       \
-    static void name(::runner::Bencher& bencher);                                              \
-    RUNNER_SCOPE_PROBE_(RUNNER_tc_scope_##name)                                                \
-    RUNNER_TEST_NAME_(RUNNER_tc_name_##name, RUNNER_tc_scope_##name, name, "");                \
-    RUNNER_MODIFIERS_(RUNNER_tc_modifiers_##name, __VA_ARGS__);                                \
-    [[maybe_unused]] static constexpr ::runner::TestDescriptor name##_descriptor =             \
-        ::runner::markers::declare_marked(                                                     \
-            {RUNNER_tc_name_##name.data(), RUNNER_tc_name_##name.size()},                      \
-            RUNNER_NAME_POSITION_(RUNNER_tc_at_##name, "BM(", name),                           \
-            ::runner::TestKind::RUNNER_TEST_KIND, nullptr, &name, RUNNER_tc_modifiers_##name); \
-    static const ::runner::TestRegistration RUNNER_tc_registration_##name{name##_descriptor};  \
+#define RUNNER_BM_(name, ...)                                                   \
+    RUNNER_tc_at_##name;                                                        \
+    static void name(::runner::Bencher& bencher);                               \
+    RUNNER_MARKED_TEST_(name, "BM(", nullptr, &name __VA_OPT__(, ) __VA_ARGS__) \
     static void name([[maybe_unused]] ::runner::Bencher& bencher)
 
 // A marker's modifiers as a constant tuple of static storage, which its descriptors refer to;
