@@ -111,6 +111,14 @@ bool CaptureBuffer::try_write_to_fd(int fd) const noexcept {
     return true;
 }
 
+std::optional<std::string> CaptureBuffer::try_contents() const {
+    const std::unique_lock lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        return std::nullopt;
+    }
+    return bytes_;
+}
+
 void install_capturing_streams() {
     // Never destroyed: the standard streams are flushed at exit, after static destructors.
     static CapturingStreambuf* const out = new CapturingStreambuf(STDOUT_FILENO);

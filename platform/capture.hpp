@@ -2,6 +2,7 @@
 
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,9 @@ class CaptureBuffer {
     // Writes the bytes so far to `fd` with write(2) only, without waiting for the lock: false
     // when another writer holds it (also the interrupted thread itself). For signal handlers.
     bool try_write_to_fd(int fd) const noexcept;
+    // A copy of the bytes so far, absent when another thread holds the lock: for a reader that
+    // must not wait on a thread that may never let go of it.
+    std::optional<std::string> try_contents() const;
 
   private:
     mutable std::mutex mutex_;

@@ -5,11 +5,13 @@
 #include <algorithm>
 #include <exception>
 #include <mutex>
+#include <thread>
 #include <utility>
 
 #include "platform/panic.hpp"
 #include "platform/process.hpp"
 #include "runner/run/outcome.hpp"
+#include "runner/run/time_limit.hpp"
 
 namespace runner {
 namespace {
@@ -64,6 +66,18 @@ void keep_for_abandoned_tests(std::unique_ptr<TestSlots> slots) {
     kept->push_back(std::move(slots));
 }
 
+// What an abandoned test wrote so far. Its thread may hold the buffer's lock, and may never let
+// go of it: a few tries, but never a wait on the lock.
+std::string output_so_far(const platform::CaptureBuffer& capture) {
+    for (int attempt = 0; attempt < 100; ++attempt) {
+        if (std::optional<std::string> contents = capture.try_contents()) {
+            return std::move(*contents);
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return {};
+}
+
 }  // namespace
 
 Launcher::~Launcher() {
@@ -76,12 +90,14 @@ Launcher::~Launcher() {
 
 Launcher::Launcher(LaunchSettings settings, std::size_t in_flight)
     : settings_(std::move(settings)),
-      slots_(std::make_unique<TestSlots>(in_flight, settings_.execution, settings_.running)),
+      slots_(std::make_unique<TestSlots>(in_flight + abandon_limit(in_flight), settings_.execution,
+                                         settings_.running)),
       threads_(slots_->size()) {}
 
 void Launcher::launch(const SelectedTest& test) {
     TestSlot& slot = slots_->claim();
     slot.test = test;
+    slot.started = std::chrono::steady_clock::now();
     if (settings_.force_ignore || test.ignore) {
         slot.record =
             FinishedTest{test, test.sequence, outcome::Ignored{}, std::nullopt, std::string()};
@@ -119,27 +135,36 @@ FinishedTest Launcher::settle(TestSlot& slot) {
     return finished;
 }
 
-FinishedTest Launcher::next_finished() {
-    return settle(slots_->receive());
-}
-
 std::optional<FinishedTest> Launcher::next_finished_until(
-    std::chrono::steady_clock::time_point deadline) {
-    TestSlot* slot = slots_->receive_until(deadline);
-    if (slot == nullptr) {
-        return std::nullopt;
-    }
-    return settle(*slot);
-}
-
-FinishedTest Launcher::only_finished() {
-    for (std::optional<platform::Thread>& thread : threads_) {
-        if (thread) {
-            // The join's answer is kept by the thread for settle().
-            thread->join();
+    std::optional<std::chrono::steady_clock::time_point> deadline) {
+    for (;;) {
+        TestSlot* slot = slots_->receive_until(deadline);
+        if (slot == nullptr) {
+            return std::nullopt;
+        }
+        // A test given up on that ended after all: it has been reported already.
+        if (!slot->abandoned) {
+            return settle(*slot);
         }
     }
-    return next_finished();
+}
+
+FinishedTest Launcher::abandon(std::size_t sequence, std::string message) {
+    TestSlot* slot = slots_->in_flight(sequence);
+    if (slot == nullptr) {
+        platform::fatal_panic("internal error: no test in flight to give up on");
+    }
+    slot->abandoned = true;
+    ++abandoned_;
+    const Duration elapsed =
+        std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - slot->started);
+    const ExecutionSettings& execution = settings_.execution;
+    return FinishedTest{slot->test,
+                        slot->test.sequence,
+                        outcome::FailedWithMessage{std::move(message)},
+                        execution.time_options ? std::optional<Duration>(elapsed) : std::nullopt,
+                        execution.capture ? output_so_far(*slot->capture) : std::string(),
+                        elapsed};
 }
 
 }  // namespace runner

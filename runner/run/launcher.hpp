@@ -36,11 +36,12 @@ struct LaunchSettings {
 // Starts tests, each on a thread of its own, and hands back their records, for the coordinating
 // thread. A test's record comes back whatever the test throws; when even that cannot be done,
 // the process ends with an error and status 101 rather than leave the coordinator waiting.
-// Tests still in flight when the launcher goes are abandoned: they run on, and what they use
-// stays for the rest of the process.
+// Tests still in flight when the launcher goes, and tests it gave up on, are abandoned: they
+// run on, and what they use stays for the rest of the process.
 class Launcher {
   public:
-    // Room for `in_flight` tests launched and not yet handed back.
+    // Room for `in_flight` tests launched and not yet handed back, and for the tests given up
+    // on besides them (abandon_limit of `in_flight`).
     Launcher(LaunchSettings settings, std::size_t in_flight);
     ~Launcher();
     Launcher(const Launcher&) = delete;
@@ -51,13 +52,17 @@ class Launcher {
     void launch(const SelectedTest& test);
 
     // The next record handed in, once its thread has ended; a panic after the record counts.
-    // Absent when none came before the deadline.
-    FinishedTest next_finished();
-    std::optional<FinishedTest> next_finished_until(std::chrono::steady_clock::time_point deadline);
+    // Absent when none came before the deadline; without a deadline it waits as long as it
+    // takes.
+    std::optional<FinishedTest> next_finished_until(
+        std::optional<std::chrono::steady_clock::time_point> deadline);
 
-    // For the only test in flight: waits for its thread to end, then takes the record, so
-    // that the coordinator wakes once.
-    FinishedTest only_finished();
+    // Gives up on the test in flight of this sequence number, whose record has not come: it is
+    // reported failed with `message`, after its output so far, and its thread is left to run
+    // on, never joined, cancelled or signalled. Its slot is not used again.
+    FinishedTest abandon(std::size_t sequence, std::string message);
+    // The tests given up on so far.
+    std::size_t abandoned() const { return abandoned_; }
 
   private:
     FinishedTest settle(TestSlot& slot);
@@ -66,6 +71,7 @@ class Launcher {
     std::unique_ptr<TestSlots> slots_;
     // By slot index: the thread of the test in the slot, absent when it got none of its own.
     std::vector<std::optional<platform::Thread>> threads_;
+    std::size_t abandoned_ = 0;
 };
 
 }  // namespace runner

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <expected>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "runner/format/io_error.hpp"
@@ -18,16 +19,22 @@ struct LoopSettings {
     bool fail_fast = false;
     // A test still running this long after its launch is reported slow (parallel loop only).
     std::chrono::steady_clock::duration slow_after = std::chrono::seconds(60);
+    // RUNNER_TEST_TIMEOUT: a test still running this long after its launch is reported failed
+    // and its thread left behind (see time_limit_for).
+    std::optional<std::chrono::seconds> test_timeout;
 };
 
 enum class LoopEnd { finished, failed_fast };
 
 // One test at a time: each on_test_started comes directly before that test's on_test_finished.
+// A test past its time limit is reported failed and the next one starts while it runs on; once
+// abandon_limit(1) tests are left running so, the rest are reported failed without running.
 std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>& tests,
                                                 const LoopSettings& settings, RunReport& report);
 
 // Up to `thread_count` tests launched and not yet handled; outcomes reported as they arrive.
-// On a fail-fast stop or an output error the tests still running are abandoned.
+// Tests past their time limit as in the serial loop, up to abandon_limit(thread_count). On a
+// fail-fast stop or an output error the tests still running are abandoned.
 std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest>& tests,
                                                   std::size_t thread_count,
                                                   const LoopSettings& settings, RunReport& report);

@@ -15,7 +15,7 @@
 #include "runner/run/run_report.hpp"
 #include "runner/run/selection.hpp"
 #include "runner/run/shuffle.hpp"
-#include "runner/run/watchdog.hpp"
+#include "runner/run/time_limit.hpp"
 
 namespace runner {
 namespace {
@@ -98,6 +98,7 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     loop.launch.spawn = setup.spawn;
     loop.fail_fast = options.fail_fast;
     loop.slow_after = setup.slow_after;
+    loop.test_timeout = setup.test_timeout;
 
     // What tests write through C stdio joins their captured output for the time of the run.
     std::optional<platform::StdioCapture> stdio_capture;
@@ -105,16 +106,14 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
         stdio_capture.emplace();
     }
 
-    // Read by the crash, exit and time-limit reports; empty again however the run ends.
-    const auto running =
-        std::make_shared<platform::RunningTests>(std::min(setup.thread_count, tests.size()));
+    // Read by the crash and exit reports; empty again however the run ends. Tests past their
+    // time limit run on beside the others and keep their slots.
+    const std::size_t in_flight = std::min(setup.thread_count, tests.size());
+    const auto running = std::make_shared<platform::RunningTests>(
+        in_flight + std::min(abandon_limit(setup.thread_count), tests.size()));
     platform::publish_running_tests(running);
     const ReleaseAtEnd release_at_end{*running};
     loop.launch.running = running;
-    std::optional<Watchdog> watchdog;
-    if (setup.test_timeout) {
-        watchdog.emplace(running, *setup.test_timeout);
-    }
 
     RunReport report(outputs, state);
     auto ended = setup.thread_count <= 1

@@ -19,7 +19,7 @@ struct RunSetup {
     std::size_t thread_count = 1;
     SpawnFn spawn = &platform::spawn_thread_static_name;
     std::chrono::steady_clock::duration slow_after = std::chrono::seconds(60);
-    // RUNNER_TEST_TIMEOUT: a test running this long ends the process.
+    // RUNNER_TEST_TIMEOUT: a test running this long is reported failed, and the run goes on.
     std::optional<std::chrono::seconds> test_timeout;
     // Under Bazel's sharding, the part of the selected tests that this process runs.
     std::optional<Shard> shard;

@@ -1,5 +1,6 @@
 #include "runner/run/test_slots.hpp"
 
+#include <algorithm>
 #include <utility>
 
 #include "platform/panic.hpp"
@@ -40,6 +41,16 @@ void TestSlots::free(TestSlot& slot) {
     free_.push_back(slot.index);
 }
 
+TestSlot* TestSlots::in_flight(std::size_t sequence) {
+    for (TestSlot& slot : slots_) {
+        const bool out = std::find(free_.begin(), free_.end(), slot.index) == free_.end();
+        if (out && !slot.abandoned && slot.test.sequence == sequence) {
+            return &slot;
+        }
+    }
+    return nullptr;
+}
+
 void TestSlots::send(TestSlot& slot) {
     {
         const std::lock_guard lock(mutex_);
@@ -61,6 +72,10 @@ TestSlot* TestSlots::receive_until(std::chrono::steady_clock::time_point deadlin
         return nullptr;
     }
     return &take_front();
+}
+
+TestSlot* TestSlots::receive_until(std::optional<std::chrono::steady_clock::time_point> deadline) {
+    return deadline ? receive_until(*deadline) : &receive();
 }
 
 TestSlot& TestSlots::take_front() {

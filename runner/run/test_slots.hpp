@@ -29,6 +29,11 @@ struct TestSlot {
     FinishedTest record;
     // The slots this one belongs to, which the test thread hands the record to.
     TestSlots* owner = nullptr;
+    // Set by the coordinator at launch.
+    std::chrono::steady_clock::time_point started;
+    // Set by the coordinator when it gave up on the test: its thread runs on and may still hand
+    // in a record, which nobody reads, so the slot is never used again.
+    bool abandoned = false;
 };
 
 // A fixed number of slots, and the queue through which test threads hand in the slots whose
@@ -51,12 +56,16 @@ class TestSlots {
     TestSlot& claim();
     // Back to the free slots; only once the test's thread no longer uses it.
     void free(TestSlot& slot);
+    // The slot out for the test of this sequence number and not given up on, or null.
+    TestSlot* in_flight(std::size_t sequence);
 
     // From any thread, without allocating: the slot's record is ready.
     void send(TestSlot& slot);
     TestSlot& receive();
     // Absent when nothing arrived before the deadline.
     TestSlot* receive_until(std::chrono::steady_clock::time_point deadline);
+    // Without a deadline when it is absent.
+    TestSlot* receive_until(std::optional<std::chrono::steady_clock::time_point> deadline);
 
   private:
     TestSlot& take_front();

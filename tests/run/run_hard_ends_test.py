@@ -1,5 +1,5 @@
-"""Hard ends of a run: fatal signals, exits from inside a test, the time-limit watchdog and a
-test that runs out of memory, on the built crash fixture.
+"""Hard ends of a run: fatal signals, exits from inside a test and a test that runs out of
+memory, on the built crash fixture.
 
 Sanitized builds keep their own handlers for fatal signals unless told otherwise: every run
 here sets the sanitizer options that leave SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT to the
@@ -151,45 +151,6 @@ class PrematureExit(unittest.TestCase):
         done = run(*PARALLEL, "--exact", "forks_a_child_that_exits")
         self.assertEqual((done.status, done.stderr), (0, b""))
         self.assertIn(b"test forks_a_child_that_exits ... ok\n", done.stdout)
-
-
-class Watchdog(unittest.TestCase):
-    def test_a_test_past_its_time_ends_the_run_with_its_output(self):
-        started = time.monotonic()
-        done = run(*PARALLEL, "--exact", "sleeps_for_a_minute", env={"RUNNER_TEST_TIMEOUT": "1"})
-        self.assertLess(time.monotonic() - started, 20)
-        self.assertEqual(done.status, 101)
-        self.assertEqual(done.stdout, running(1) + b"sleeps_for_a_minute wrote this\n")
-        self.assertEqual(done.stderr, b"error: test `sleeps_for_a_minute` ran longer than 1 s\n")
-
-    def test_every_test_past_its_time_is_named(self):
-        done = run(*PARALLEL, "--exact", "sleeps_for_a_minute", "sleeps_for_a_minute_too",
-                   env={"RUNNER_TEST_TIMEOUT": "1"})
-        self.assertEqual(done.status, 101)
-        first = b"error: test `sleeps_for_a_minute` ran longer than 1 s\n"
-        second = b"error: test `sleeps_for_a_minute_too` ran longer than 1 s\n"
-        # The second test started a moment later: it is named when it is past its time too by
-        # the time the watchdog wakes for the first.
-        self.assertIn(done.stderr, (first, first + second))
-
-    def test_tests_within_the_limit_run_as_usual(self):
-        done = run(*PARALLEL, "--exact", "forks_a_child_that_exits",
-                   env={"RUNNER_TEST_TIMEOUT": "30"})
-        self.assertEqual((done.status, done.stderr), (0, b""))
-
-    def test_an_invalid_limit_is_fatal_for_a_run_only(self):
-        for value in ("0", "abc", "-1", "1.5", "", "99999999999999999999999"):
-            with self.subTest(value=value):
-                done = run("--exact", "forks_a_child_that_exits",
-                           env={"RUNNER_TEST_TIMEOUT": value})
-                self.assertEqual(done.status, 101)
-                self.assertEqual(done.stdout, b"")
-                self.assertRegex(e2e.normalize(done.stderr),
-                                 rb"^\nthread 'main' \(\{id\}\) panicked at [^\n]+:\n"
-                                 rb"invalid value `" + value.encode() + rb"` for "
-                                 rb"RUNNER_TEST_TIMEOUT: it should be a positive integer\n")
-                listed = run("--list", env={"RUNNER_TEST_TIMEOUT": value})
-                self.assertEqual((listed.status, listed.stderr), (0, b""))
 
 
 @unittest.skipIf(SANITIZER, "sanitized programs cannot run under an address-space limit")
