@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "platform/capture.hpp"
+#include "platform/deadline.hpp"
 #include "platform/decimal.hpp"
 #include "platform/environment.hpp"
 #include "platform/foreign_threads.hpp"
@@ -255,6 +256,22 @@ bool Thread::join() {
         by_exception_ = settle_joined(memory_);
     }
     return by_exception_;
+}
+
+bool Thread::join_until(std::chrono::steady_clock::time_point deadline) {
+    if (!joinable_) {
+        return true;
+    }
+    const timespec until = system_time_at(deadline);
+    const int joined = deadline <= std::chrono::steady_clock::now()
+                           ? ::pthread_tryjoin_np(handle_, nullptr)
+                           : ::pthread_timedjoin_np(handle_, nullptr, &until);
+    if (joined != 0) {
+        return false;
+    }
+    joinable_ = false;
+    by_exception_ = settle_joined(memory_);
+    return true;
 }
 
 std::expected<Thread, SpawnError> start_thread(std::string owned_name, std::string_view name,

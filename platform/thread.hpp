@@ -3,6 +3,7 @@
 #include <pthread.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstddef>
 #include <expected>
 #include <functional>
@@ -47,6 +48,9 @@ class Thread {
     // Waits for the thread to end; true when its body ended by an exception (a panic). The
     // thread's memory goes back to the pool.
     bool join();
+    // The same, waiting no later than the deadline: false when the thread was still running
+    // then, and it stays joinable.
+    bool join_until(std::chrono::steady_clock::time_point deadline);
 
   private:
     Thread(pthread_t handle, const ThreadMemory& memory);

@@ -92,7 +92,8 @@ Launcher::Launcher(LaunchSettings settings, std::size_t in_flight)
     : settings_(std::move(settings)),
       slots_(std::make_unique<TestSlots>(in_flight + abandon_limit(in_flight), settings_.execution,
                                          settings_.running)),
-      threads_(slots_->size()) {}
+      threads_(slots_->size()),
+      joins_first_(in_flight <= 1) {}
 
 void Launcher::launch(const SelectedTest& test) {
     TestSlot& slot = slots_->claim();
@@ -111,6 +112,7 @@ void Launcher::launch(const SelectedTest& test) {
     // One pointer: the function keeps it without allocating.
     auto body = [&slot] { run_in_slot(slot); };
     auto thread = settings_.spawn(test.entry->name, platform::min_stack_size(), body);
+    last_launched_ = slot.index;
     if (thread) {
         threads_[slot.index] = std::move(*thread);
         return;
@@ -135,8 +137,24 @@ FinishedTest Launcher::settle(TestSlot& slot) {
     return finished;
 }
 
+bool Launcher::join_only_thread(std::optional<std::chrono::steady_clock::time_point> deadline) {
+    std::optional<platform::Thread>& thread = threads_[last_launched_];
+    if (!thread || slots_->in_flight(slots_->slot(last_launched_).test.sequence) == nullptr) {
+        // It ran on this thread, was ignored, or is no longer in flight.
+        return true;
+    }
+    if (!deadline) {
+        thread->join();
+        return true;
+    }
+    return thread->join_until(*deadline);
+}
+
 std::optional<FinishedTest> Launcher::next_finished_until(
     std::optional<std::chrono::steady_clock::time_point> deadline) {
+    if (joins_first_ && !join_only_thread(deadline)) {
+        return std::nullopt;
+    }
     for (;;) {
         TestSlot* slot = slots_->receive_until(deadline);
         if (slot == nullptr) {

@@ -41,7 +41,8 @@ struct LaunchSettings {
 class Launcher {
   public:
     // Room for `in_flight` tests launched and not yet handed back, and for the tests given up
-    // on besides them (abandon_limit of `in_flight`).
+    // on besides them (abandon_limit of `in_flight`). With one test in flight, the wait for its
+    // record waits for its thread's end, so that the coordinator wakes once per test.
     Launcher(LaunchSettings settings, std::size_t in_flight);
     ~Launcher();
     Launcher(const Launcher&) = delete;
@@ -66,12 +67,17 @@ class Launcher {
 
   private:
     FinishedTest settle(TestSlot& slot);
+    // Waits for the thread of the test launched last to end; false when the deadline came
+    // first.
+    bool join_only_thread(std::optional<std::chrono::steady_clock::time_point> deadline);
 
     LaunchSettings settings_;
     std::unique_ptr<TestSlots> slots_;
     // By slot index: the thread of the test in the slot, absent when it got none of its own.
     std::vector<std::optional<platform::Thread>> threads_;
     std::size_t abandoned_ = 0;
+    const bool joins_first_;
+    std::size_t last_launched_ = 0;
 };
 
 }  // namespace runner

@@ -48,6 +48,7 @@ class TestSlots {
     // At least one, however many were asked for.
     std::size_t size() const { return slots_.size(); }
     const ExecutionSettings& execution() const { return execution_; }
+    TestSlot& slot(std::size_t index) { return slots_[index]; }
     // Null when nothing reads the running tests.
     platform::RunningTests* running() const { return running_.get(); }
 
