@@ -9,7 +9,9 @@ std::string position_of(const TestDescriptor& test) {
 }
 
 std::string quoted(std::string_view name) {
-    return "`" + std::string(name) + "`";
+    std::string text(1, '`');
+    text.append(name).push_back('`');
+    return text;
 }
 
 // Entries are numbered from 1 for the reader.

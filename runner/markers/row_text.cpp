@@ -74,7 +74,8 @@ class Scanner {
             at_ = text_.size();
             return;
         }
-        const std::string closing = ")" + std::string(text_.substr(at_ + 1, open - at_ - 1)) + "\"";
+        std::string closing(1, ')');
+        closing.append(text_.substr(at_ + 1, open - at_ - 1)).push_back('"');
         const std::size_t close = text_.find(closing, open);
         at_ = close == std::string_view::npos ? text_.size() : close + closing.size();
     }

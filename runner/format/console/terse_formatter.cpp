@@ -60,8 +60,10 @@ IoResult TerseFormatter::write_short_result(std::string_view mark, Color color) 
 }
 
 IoResult TerseFormatter::write_progress_line() {
-    RETURN_IF_ERROR(out_.write_plain(" " + std::to_string(results_written_) + "/" +
-                                     std::to_string(planned_total_) + "\n"));
+    std::string line(1, ' ');
+    line.append(std::to_string(results_written_)).append(1, '/');
+    line.append(std::to_string(planned_total_)).push_back('\n');
+    RETURN_IF_ERROR(out_.write_plain(line));
     line_column_ = 0;
     return {};
 }

@@ -259,7 +259,7 @@ std::string format_number(std::int32_t value, const FormatSpec& spec) {
             digits.insert(0, *spec.precision - digits.size(), '0');
         }
     }
-    std::string prefix;
+    const char* prefix = "";
     if (spec.conversion == 'd') {
         prefix = negative ? "-" : spec.plus_sign ? "+" : spec.space_sign ? " " : "";
     } else if (spec.alternate && spec.conversion == 'o') {
@@ -269,7 +269,7 @@ std::string format_number(std::int32_t value, const FormatSpec& spec) {
     } else if (spec.alternate && magnitude != 0) {
         prefix = spec.conversion == 'x' ? "0x" : "0X";
     }
-    return pad(std::move(prefix), std::move(digits), spec,
+    return pad(prefix, std::move(digits), spec,
                spec.zero_pad && !spec.left_align && !spec.precision);
 }
 
