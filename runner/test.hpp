@@ -1,7 +1,8 @@
 #pragma once
 
 // Everything a test file uses: the markers, the checks and expectations, platform::panic, the text
-// forms and the bencher. A program linked with runner_main needs nothing else.
+// forms, the bencher and the runner's version. A program linked with runner_main needs nothing
+// else.
 
 #include "platform/panic.hpp"
 #include "runner/bencher.hpp"
@@ -10,3 +11,4 @@
 #include "runner/runner.hpp"
 #include "runner/test_markers.hpp"
 #include "runner/text_form.hpp"
+#include "runner/version.hpp"
