@@ -33,6 +33,15 @@ int write_all_to_fd(int fd, std::string_view bytes) {
     return 0;
 }
 
+int write_after_stdio(int fd, std::string_view bytes) {
+    if (fd == STDOUT_FILENO) {
+        std::fflush(stdout);
+    } else if (fd == STDERR_FILENO) {
+        std::fflush(stderr);
+    }
+    return write_all_to_fd(fd, bytes);
+}
+
 void exit_process(int status) {
     ending.store(true);
     std::cout.flush();

@@ -10,6 +10,11 @@ inline constexpr int FAILURE_STATUS = 101;
 // Writes every byte, retrying short writes and EINTR. Returns 0 or the errno of the failure.
 int write_all_to_fd(int fd, std::string_view bytes);
 
+// Writes to descriptor 1 or 2 as write_all_to_fd does, after flushing C stdio's `stdout` or
+// `stderr`: what a program printed into a stream buffered in full (standard output in a pipe)
+// comes out before these bytes, in the order written. Other descriptors are written at once.
+int write_after_stdio(int fd, std::string_view bytes);
+
 // Ends the process with the status, past the exit guard: flushes the standard streams, then
 // exit, so that atexit handlers, static destructors, coverage data and leak checks run. While
 // threads of tests are still running (abandoned, or left behind by their tests) nothing may be

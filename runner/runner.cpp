@@ -35,8 +35,8 @@ namespace runner {
 namespace {
 
 [[noreturn]] void exit_with_io_error(const IoError& error) {
-    platform::write_all_to_fd(STDERR_FILENO,
-                              "error: io error when listing tests: " + error.describe() + "\n");
+    platform::write_after_stdio(STDERR_FILENO,
+                                "error: io error when listing tests: " + error.describe() + "\n");
     platform::exit_process(platform::FAILURE_STATUS);
 }
 
@@ -152,7 +152,7 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     // Threads that failed when no running test owned them fail the run, after its report.
     const std::vector<std::string> late_failures = platform::late_failure_lines();
     for (const std::string& line : late_failures) {
-        platform::write_all_to_fd(STDERR_FILENO, line);
+        platform::write_after_stdio(STDERR_FILENO, line);
     }
     if (protocol.premature_exit_file) {
         if (auto removed = remove_file(*protocol.premature_exit_file); !removed) {
@@ -171,22 +171,22 @@ FatalOr<int> main_status(std::span<const TestDescriptor* const> tests, TableChec
     const FatalOr<OptionsOutcome> read = read_options(platform::arguments(), env);
     RETURN_IF_ERROR(read);
     if (const auto* help = std::get_if<HelpRequested>(&*read)) {
-        platform::write_all_to_fd(STDOUT_FILENO, help->text);
+        platform::write_after_stdio(STDOUT_FILENO, help->text);
         return 0;
     }
     if (const auto* error = std::get_if<OptionsError>(&*read)) {
-        platform::write_all_to_fd(STDERR_FILENO, "error: " + error->text + "\n");
+        platform::write_after_stdio(STDERR_FILENO, "error: " + error->text + "\n");
         return platform::FAILURE_STATUS;
     }
     // A faulty table is a programming error: nothing is listed or run.
     if (const std::optional<std::string> fault = check(tests)) {
-        platform::write_all_to_fd(STDERR_FILENO, "error: " + *fault + "\n");
+        platform::write_after_stdio(STDERR_FILENO, "error: " + *fault + "\n");
         return platform::FAILURE_STATUS;
     }
     const RunOptions& options = std::get<RunOptions>(*read);
     if (options.logfile) {
         // A failure to show the warning does not stop the run.
-        platform::write_all_to_fd(STDOUT_FILENO, "warning: `--logfile` is deprecated");
+        platform::write_after_stdio(STDOUT_FILENO, "warning: `--logfile` is deprecated");
     }
     if (options.list) {
         return list(tests, options);

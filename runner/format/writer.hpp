@@ -44,7 +44,9 @@ class TerminalWriter : public Writer {
     virtual IoResult reset_colors() = 0;
 };
 
-// Plain bytes to a file descriptor, unbuffered: every write is one or more write(2) calls.
+// Plain bytes to a file descriptor, unbuffered: every write is one or more write(2) calls. On
+// standard output and standard error, C stdio's stream is flushed first, so that a test's
+// printf shows before the runner's next line when nothing captures it.
 class FdWriter final : public Writer {
   public:
     explicit FdWriter(int fd) : fd_(fd) {}

@@ -69,15 +69,18 @@ class CStdioCapture(unittest.TestCase):
         self.assertEqual(len(failed), 1)
         self.assertEqual(failed[0]["stdout"].encode(), C_STDIO_OUTPUT + NOTE)
 
-    def test_without_capture_c_stdio_reaches_the_descriptors(self):
+    def test_without_capture_c_stdio_reaches_the_descriptors_in_order(self):
+        # In a pipe glibc buffers stdout in full; the runner flushes it before each of its own
+        # writes, so printf lines stay where they were written, beside std::cout's.
         status, out, err = run("--no-capture", "--test-threads", "1", "c_stdio_then")
         self.assertEqual(status, 101)
-        for line in (b"cout 1\n", b"printf 2\n", b"puts 3\n", b"fwrite 4\n", b"helper printf 7\n",
-                     b"8\n", b"printf of a passing test\n"):
-            self.assertEqual(out.count(line), 1, line)
-        for line in (b"stderr 5\n", b"cerr 6\n", b"panicked at "):
-            self.assertEqual(err.count(line), 1, line)
-        self.assertNotIn(b"---- c_stdio_then_fails stdout ----", out)
+        self.assertEqual(out, running(2)
+                         + b"test c_stdio_then_fails ... cout 1\nprintf 2\nputs 3\nfwrite 4\n"
+                           b"helper printf 7\n8\nFAILED\n"
+                         + b"test c_stdio_then_passes ... printf of a passing test\nok\n"
+                         + section(b"failures", [("c_stdio_then_fails", b"")])
+                         + summary(1, 1, 0, filtered_out=1))
+        self.assertEqual(err, b"stderr 5\ncerr 6\n" + C_STDIO_OUTPUT.split(b"8\n", 1)[1] + NOTE)
 
 
 class ClosedStandardStreams(unittest.TestCase):
