@@ -27,3 +27,7 @@ install(FILES
     ${CMAKE_CURRENT_LIST_DIR}/RunnerDiscoverTests.cmake
     ${CMAKE_CURRENT_LIST_DIR}/RunnerDiscoverTestsScript.cmake
     DESTINATION ${RUNNER_PACKAGE_DIR})
+
+include(${CMAKE_CURRENT_LIST_DIR}/pkg_config.cmake)
+runner_pkg_config_file(runner "The runner: test markers, checks and the entry a main calls")
+runner_pkg_config_file(runner_main "A main that runs every registered test" REQUIRES runner)
