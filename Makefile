@@ -17,18 +17,21 @@ run:
 
 # Every test: the default build through CTest, the ThreadSanitizer build of the runner's tests,
 # then every test again in the AddressSanitizer and UndefinedBehaviorSanitizer build and in the
-# Clang build.
+# Clang build. After each CTest run the verdicts so far are the last lines; the first failing
+# configuration stops it.
+SUMMARY := $(BUILD_DIR)/make-test-summary.txt
 test: build
-	ctest --preset default
+	@rm -f $(SUMMARY)
+	tools/ctest-summary $(SUMMARY) default --preset default
 	cmake --preset tsan >/dev/null
 	cmake --build --preset tsan
-	ctest --preset tsan -L tsan
+	tools/ctest-summary $(SUMMARY) tsan --preset tsan -L tsan
 	cmake --preset asan >/dev/null
 	cmake --build --preset asan
-	ctest --preset asan
+	tools/ctest-summary $(SUMMARY) asan --preset asan
 	cmake --preset clang >/dev/null
 	cmake --build --preset clang
-	ctest --preset clang
+	tools/ctest-summary $(SUMMARY) clang --preset clang
 
 # The benchmarks against GoogleTest and the bare-thread limits (bench/README.md); not part of
 # `make test`. BENCH_ARGS="--runs 3" passes options to the comparison.
