@@ -132,13 +132,25 @@ class StandaloneBuild(unittest.TestCase):
             self.assertTrue(runner_pc.startswith("prefix=${pcfiledir}/../..\n"), runner_pc)
             self.assertIn(f"\nVersion: {VERSION}\n", runner_pc)
             libs = re.search(r"^Libs: (.*)$", runner_pc, re.M).group(1).split()
-            self.assertEqual(libs[0], "-L${libdir}")
-            self.assertEqual(libs[-2:], ["-lplatform", "-pthread"])
+            self.assertEqual((libs[0], libs[-1]), ("-L${libdir}", "-pthread"))
             installed = {f"-l{name[3:-2]}" for name in os.listdir(os.path.join(prefix, "lib"))
                          if name.endswith(".a")}
-            # Every installed library but the main, which runner_main.pc adds before them.
-            self.assertEqual({flag for flag in libs if flag.startswith("-l")},
-                             installed - {"-lrunner_main"})
+            # Every installed library but the main, which runner_main.pc adds before them, the
+            # runner first and the platform under it last.
+            own = [flag for flag in libs if flag in installed]
+            self.assertEqual(set(own), installed - {"-lrunner_main"})
+            self.assertEqual((own[0], own[-1]), ("-lrunner", "-lplatform"))
+            # What the CMake package hands on besides its targets, in the compiler's words:
+            # linker options (anchors that keep a definition) and system libraries.
+            with open(os.path.join(prefix, "lib", "cmake", "runner", "runner-targets.cmake")) as targets:
+                exported = targets.read()
+            for options in re.findall(r'INTERFACE_LINK_OPTIONS "([^"]*)"', exported):
+                for option in options.split(";"):
+                    self.assertIn(re.sub(r"^LINKER:", "-Wl,", option), libs)
+            for items in re.findall(r'INTERFACE_LINK_LIBRARIES "([^"]*)"', exported):
+                for item in items.split(";"):
+                    if re.fullmatch(r"\w+", item):
+                        self.assertIn("-l" + item, libs[libs.index("-lplatform"):])
 
         # Moved after the install, the prefix still holds: pkg-config finds it from the file.
         moved = os.path.join(self.root, "elsewhere")
