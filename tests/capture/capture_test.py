@@ -79,7 +79,7 @@ class CStdioCapture(unittest.TestCase):
                            b"helper printf 7\n8\nFAILED\n"
                          + b"test c_stdio_then_passes ... printf of a passing test\nok\n"
                          + section(b"failures", [("c_stdio_then_fails", b"")])
-                         + summary(1, 1, 0, filtered_out=1))
+                         + summary(1, 1, 0, filtered_out=2))
         self.assertEqual(err, b"stderr 5\ncerr 6\n" + C_STDIO_OUTPUT.split(b"8\n", 1)[1] + NOTE)
 
 
