@@ -163,7 +163,8 @@ class StandaloneBuild(unittest.TestCase):
                 out.write(text)
         flags = run(["pkg-config", "--cflags", "--libs", "runner_main"], cwd=example,
                     env={"PKG_CONFIG_PATH": os.path.join(moved, "lib", "pkgconfig")}).stdout.split()
-        self.assertIn("-std=c++23", flags)
+        # C++23 under the name the build's compiler knows it by (Clang 19 through CMake: c++2b).
+        self.assertTrue({"-std=c++23", "-std=c++2b"} & set(flags), flags)
         self.assertIn(f"-I{moved}/lib/pkgconfig/../../include/runner", flags)
         run(["g++", *sources, "geometry.cpp", "parser.cpp", "version_tests.cpp", *flags,
              "-o", "my_tests"], cwd=example)
