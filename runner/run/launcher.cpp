@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <filesystem>
 #include <mutex>
 #include <thread>
 #include <utility>
@@ -11,6 +12,7 @@
 #include "platform/panic.hpp"
 #include "platform/process.hpp"
 #include "runner/run/outcome.hpp"
+#include "runner/run/scratch_dirs.hpp"
 #include "runner/run/time_limit.hpp"
 
 namespace runner {
@@ -177,11 +179,21 @@ FinishedTest Launcher::abandon(std::size_t sequence, std::string message) {
     const Duration elapsed =
         std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - slot->started);
     const ExecutionSettings& execution = settings_.execution;
+    std::string output = execution.capture ? output_so_far(*slot->capture) : std::string();
+    // The test has failed: its scratch directory stays, named after what it wrote so far. The
+    // test's thread, should it end after all, finds the directory settled.
+    if (const std::optional<std::filesystem::path> kept = settle_scratch_dir(slot->ticket, false)) {
+        if (execution.capture) {
+            output += kept_note(*kept);
+        } else {
+            platform::write_all_to_fd(STDERR_FILENO, kept_note(*kept));
+        }
+    }
     return FinishedTest{slot->test,
                         slot->test.sequence,
                         outcome::FailedWithMessage{std::move(message)},
                         execution.time_options ? std::optional<Duration>(elapsed) : std::nullopt,
-                        execution.capture ? output_so_far(*slot->capture) : std::string(),
+                        std::move(output),
                         elapsed};
 }
 

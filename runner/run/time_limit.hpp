@@ -21,9 +21,8 @@ inline constexpr std::string_view NOT_RUN_MESSAGE =
 // run at once, and never fewer than 4.
 std::size_t abandon_limit(std::size_t thread_count);
 
-// The time limit of one test, counted from its launch; absent when it has none. This is where a
-// limit of the test's own would override the run's (RUNNER_TEST_TIMEOUT); today no test carries
-// one, so the run's limit holds for every test.
+// The time limit of one test, counted from its launch; absent when it has none. A limit of the
+// test's own (its timeout(n) modifier) overrides the run's (RUNNER_TEST_TIMEOUT).
 std::optional<std::chrono::seconds> time_limit_for(const SelectedTest& test,
                                                    std::optional<std::chrono::seconds> run_limit);
 

@@ -131,3 +131,18 @@ TC(sees_the_run_directory) {
     std::cout << "run " << RUN_DIR.string() << "\n";
 }
 }  // namespace scratch
+
+namespace limited {
+// Past its own limit, which ends it however long the run's limit is.
+TC(overruns, timeout(1)) {
+    std::cout << "dir " << runner::temp_dir().string() << "\n";
+    std::this_thread::sleep_for(std::chrono::seconds(30));
+}
+
+// Within its own limit, past the run's.
+TC(within_its_own_limit, timeout(20)) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
+}
+
+TC(quick) {}
+}  // namespace limited

@@ -1,11 +1,13 @@
 """Modifiers end to end: what the JSON listing says of labels, time limits and tests that run
-alone, that an exclusive test never overlaps another, and the scratch directory of each test."""
+alone, that an exclusive test never overlaps another, that a test's own time limit fails it
+alone, and the scratch directory of each test."""
 
 import json
 import os
 import re
 import sys
 import tempfile
+import time
 import unittest
 
 import e2e
@@ -97,6 +99,34 @@ class Exclusive(unittest.TestCase):
             self.assertLess(spans["overlap::c2"][0], spans["overlap::c1"][1])
 
 
+class TimeLimit(unittest.TestCase):
+    def test_a_test_past_its_own_limit_fails_alone_and_the_run_goes_on(self):
+        with tempfile.TemporaryDirectory() as tmpdir:
+            for threads in ("1", "3"):
+                started = time.monotonic()
+                done = e2e.run(FIXTURE, ["--test-threads", threads, "limited::"],
+                               env={"TMPDIR": tmpdir})
+                self.assertLess(time.monotonic() - started, 10)
+                self.assertEqual((done.status, done.stderr), (101, b""))
+                [path] = re.findall(rb"^dir (\S+)$", done.stdout, re.M)
+                results = re.findall(rb"^test (\S+) \.\.\. (\w+)$", done.stdout, re.M)
+                self.assertEqual(sorted(results), [(b"limited::overruns", b"FAILED"),
+                                                   (b"limited::quick", b"ok"),
+                                                   (b"limited::within_its_own_limit", b"ok")])
+                self.assertIn(b"\n---- limited::overruns stdout ----\ndir %s\n"
+                              b"note: kept %s\nnote: test ran longer than 1 s\n\n" % (path, path),
+                              done.stdout)
+                self.assertTrue(os.path.isdir(path))
+
+    def test_a_limit_of_its_own_overrides_the_runs(self):
+        started = time.monotonic()
+        done = e2e.run(FIXTURE, ["--exact", "limited::within_its_own_limit", "limited::quick"],
+                       env={"RUNNER_TEST_TIMEOUT": "1"})
+        self.assertGreater(time.monotonic() - started, 1.4)
+        self.assertEqual(done.status, 0, done.stdout)
+        self.assertIn(b"test result: ok. 2 passed; 0 failed;", done.stdout)
+
+
 class Scratch(unittest.TestCase):
     def setUp(self):
         self.scratch = tempfile.TemporaryDirectory()
@@ -139,7 +169,7 @@ class Scratch(unittest.TestCase):
             b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with "
             b"each panic report\n",
             b"note: kept %s\n\n\nfailures:\n    scratch::fails\n\n" % path,
-            b"test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 23 filtered out; "
+            b"test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 26 filtered out; "
             b"finished in {time}\n\n"]))
 
     def test_the_note_travels_with_the_output_in_json(self):

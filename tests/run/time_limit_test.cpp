@@ -16,5 +16,18 @@ TEST(TimeLimit, AsManyThreadsAsRunAtOnceMayBeLeftBehindAndNeverFewerThanFour) {
     }
 }
 
+TEST(TimeLimit, ATestsOwnLimitOverridesTheRunsAndHoldsWithoutIt) {
+    using std::chrono::seconds;
+    static TestDescriptor own;
+    own.timeout_seconds = 7;
+    static const TestDescriptor plain;
+    const SelectedTest with_own{TestRef::as_declared(own), 0};
+    const SelectedTest without{TestRef::as_declared(plain), 1};
+    EXPECT_EQ(time_limit_for(with_own, seconds(2)), seconds(7));
+    EXPECT_EQ(time_limit_for(with_own, std::nullopt), seconds(7));
+    EXPECT_EQ(time_limit_for(without, seconds(2)), seconds(2));
+    EXPECT_EQ(time_limit_for(without, std::nullopt), std::nullopt);
+}
+
 }  // namespace
 }  // namespace runner
