@@ -103,7 +103,8 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
     }
     auto* start = new (std::nothrow) ForeignStart{routine, argument, thread_capture(), test};
     if (start == nullptr) {
-        return EAGAIN;
+        // Without memory to hand the test over, the thread starts as it asked, of no test.
+        return create_os_thread(thread, attributes, routine, argument);
     }
     LiveThreadCount::add();
     const int error = create_os_thread(thread, attributes, &run_foreign_thread, start);

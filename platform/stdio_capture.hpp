@@ -9,8 +9,9 @@ namespace platform {
 // one, else straight to descriptor 1 or 2. So printf, puts and fwrite of a test land in its
 // capture in the order written. The original streams are flushed first and put back after.
 // During that time fileno(stdout) is -1, and FILE* copies of the original streams taken before
-// write to them, uncaptured. One object at a time, made and ended on the same thread while no
-// other thread uses C stdio.
+// write to them, uncaptured. fclose(stdout) or fclose(stderr) puts a fresh capturing stream in
+// place as the closed one goes; freopen and setvbuf on them are not supported. One object at a
+// time, made and ended on the same thread while no other thread uses C stdio.
 class StdioCapture {
   public:
     StdioCapture();

@@ -11,10 +11,11 @@ namespace platform {
 // means (std::thread, pthread_create, a library's pool), belong to the test.
 struct ThreadOwner {
     enum class State {
-        // No test started the thread, or it belongs to a run that has ended.
+        // No test created the thread.
         no_test,
         running,
-        // The test's function has returned: what the thread does now counts for nobody.
+        // The test's function has returned (or the run is over): what the thread does now
+        // counts for no test.
         ended,
     };
     State state = State::no_test;
