@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/process.hpp"
+#include "platform/running_tests.hpp"
 
 namespace platform {
 namespace {
@@ -140,8 +141,19 @@ CaptureBuffer* thread_capture_for_signal_handler() noexcept {
     return current_capture.get();
 }
 
+namespace {
+
+// A thread that outlives its test writes past the test's buffer, which nobody reads any more.
+bool captures_for_a_running_test() noexcept {
+    const RunningTestTicket test = current_test();
+    return !test.valid() || test.table->is_running(test);
+}
+
+}  // namespace
+
 bool write_thread_output(int fd, std::string_view bytes) noexcept {
-    if (CaptureBuffer* const buffer = current_capture.get()) {
+    CaptureBuffer* const buffer = current_capture.get();
+    if (buffer != nullptr && captures_for_a_running_test()) {
         try {
             buffer->append(bytes);
             return true;

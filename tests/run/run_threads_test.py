@@ -69,15 +69,27 @@ class OutputAndFailures(unittest.TestCase):
 
 class LatePanics(unittest.TestCase):
     def test_a_panic_after_the_test_ended_fails_a_run_that_passed(self):
-        for name, message in (("late_panic_on_a_thread", "too late"),
-                              ("late_panic_on_a_spawned_thread", "spawned and too late")):
-            with self.subTest(name):
-                done = run("--test-threads", "1", "--exact", name, "waits")
-                self.assertEqual(done.status, 101)
-                self.assertEqual(done.stdout, running(2) + f"test {name} ... ok\n".encode()
-                                 + b"test waits ... ok\n\n" + summary(2, 0, 10))
-                self.assertEqual(done.stderr, f"error: a thread of test `{name}` panicked after "
-                                 f"the test had ended: {message}\n".encode())
+        line, column = line_of('platform::panic("too late")')
+        column = e2e.call_column(column, "platform::panic")
+        done = run("--test-threads", "1", "--exact", "late_panic_on_a_thread", "waits")
+        self.assertEqual(done.status, 101)
+        # What the thread writes once its test has ended belongs to no test's output.
+        self.assertEqual(done.stdout, running(2) + b"test late_panic_on_a_thread ... ok\n"
+                         b"test waits ... printed after its test\nok\n\n" + summary(2, 0, 10))
+        self.assertEqual(e2e.normalize(done.stderr),
+                         b"\nthread 'late_panic_on_a_thread' ({id}) panicked at "
+                         + f"{SOURCE}:{line}:{column}:\ntoo late\n".encode() + NOTE
+                         + b"error: a thread of test `late_panic_on_a_thread` panicked after the "
+                         b"test had ended: too late\n")
+
+    def test_a_late_panic_on_a_spawned_thread_fails_the_run_too(self):
+        done = run("--test-threads", "1", "--exact", "late_panic_on_a_spawned_thread", "waits")
+        self.assertEqual(done.status, 101)
+        self.assertEqual(done.stdout, running(2) + b"test late_panic_on_a_spawned_thread ... ok\n"
+                         b"test waits ... ok\n\n" + summary(2, 0, 10))
+        self.assertTrue(done.stderr.endswith(
+            b"\nerror: a thread of test `late_panic_on_a_spawned_thread` panicked after the test "
+            b"had ended: spawned and too late\n"))
 
 
 class Crashes(unittest.TestCase):
