@@ -12,6 +12,7 @@
 #include "platform/expectation.hpp"
 #include "platform/panic.hpp"
 #include "platform/panic_context.hpp"
+#include "platform/test_skip.hpp"
 #include "runner/check/check_messages.hpp"
 #include "runner/check/comparison.hpp"
 #include "runner/text_form.hpp"
@@ -94,13 +95,16 @@ struct BasicCheckAt {
     }
 
     // The expression checks run it inside a PanicCatch: a panic they catch is theirs to
-    // report. Their own failure is raised after it ends.
+    // report. Their own failure is raised after it ends. A test's skip is no throw of the
+    // expression's: it goes on ending the test.
     template <typename Body>
     void throws(Body&& body, std::string_view expression) const {
         const bool threw = [&] {
             const platform::PanicCatch catching;
             try {
                 body();
+            } catch (const platform::TestSkip&) {
+                throw;
             } catch (...) {
                 return true;
             }
@@ -117,6 +121,8 @@ struct BasicCheckAt {
             const platform::PanicCatch catching;
             try {
                 body();
+            } catch (const platform::TestSkip&) {
+                throw;
             } catch (const Expected&) {
                 return std::nullopt;
             } catch (...) {
@@ -135,6 +141,8 @@ struct BasicCheckAt {
             const platform::PanicCatch catching;
             try {
                 body();
+            } catch (const platform::TestSkip&) {
+                throw;
             } catch (...) {
                 return threw_message(expression, current_thrown());
             }

@@ -1,11 +1,14 @@
 #pragma once
 
+#include <optional>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <utility>
 #include <variant>
 
 #include "runner/report/bench_samples.hpp"
+#include "runner/test_descriptor.hpp"
 
 namespace runner {
 
@@ -16,7 +19,12 @@ struct Failed {};
 struct FailedWithMessage {
     std::string message;
 };
-struct Ignored {};
+struct Ignored {
+    // Set when the test skipped itself at run time: the reason it gave, if any, is then its
+    // ignore message in place of its marker's.
+    bool at_run_time = false;
+    std::optional<std::string> reason;
+};
 struct Bench {
     BenchSamples samples;
 };
@@ -34,6 +42,15 @@ decltype(auto) visit_outcome(const TestOutcome& outcome, Cases&&... cases) {
         using std::decay_t<Cases>::operator()...;
     };
     return std::visit(Overloaded{std::forward<Cases>(cases)...}, outcome);
+}
+
+// The ignore message that the reports show for an ignored test.
+inline std::optional<std::string_view> ignore_message(const outcome::Ignored& ignored,
+                                                      const TestDescriptor& test) {
+    if (ignored.at_run_time) {
+        return ignored.reason;
+    }
+    return test.ignore_message;
 }
 
 // Failed, failed with a message, or past its time limit.

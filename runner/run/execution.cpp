@@ -12,6 +12,7 @@
 #include "platform/expectation.hpp"
 #include "platform/panic.hpp"
 #include "platform/running_tests.hpp"
+#include "platform/test_skip.hpp"
 #include "runner/bencher.hpp"
 #include "runner/run/outcome.hpp"
 #include "runner/run/scratch_dirs.hpp"
@@ -37,6 +38,8 @@ class CaptureScope {
 CallEnd end_by_current_exception() {
     try {
         throw;
+    } catch (const platform::TestSkip& skip) {
+        return CallEnd::skip(skip.reason());
     } catch (const platform::Panic& panic) {
         return CallEnd::with_text(panic.message());
     } catch (const std::exception& error) {

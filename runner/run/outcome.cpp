@@ -59,6 +59,9 @@ TestOutcome settle_outcome(const TestDescriptor& test, const CallEnd& end,
         // Their reports are in the captured output; a panic, expected or not, changes nothing.
         return outcome::Failed{};
     }
+    if (end.skipped) {
+        return outcome::Ignored{true, end.text};
+    }
     TestOutcome result = outcome_of_end(test, end);
     if (std::holds_alternative<outcome::Ok>(result) && time_options && time_options->enforce &&
         duration && *duration >= time_options->threshold_for(test.test_kind).critical) {

@@ -10,7 +10,8 @@
 
 namespace runner {
 
-// Failed when an expectation failed; else the outcome from should_panic and how the test ended,
+// Failed when an expectation failed; else ignored when the test skipped itself; else the outcome
+// from should_panic and how the test ended,
 // then, for an ok test under enforced time limits, time_limit_failed once the duration reaches
 // the critical threshold.
 TestOutcome settle_outcome(const TestDescriptor& test, const CallEnd& end,

@@ -154,6 +154,30 @@ TEST(SettleOutcome, AFailedExpectationFailsTheTestHoweverItEnded) {
     }
 }
 
+TEST(SettleOutcome, ASkipIgnoresTheTestWithItsReasonUnlessAnExpectationFailed) {
+    for (const ShouldPanic& should_panic : {NO, YES, EXPECT_BOOM}) {
+        const TestDescriptor test = with_should_panic(should_panic);
+        const TestOutcome skipped =
+            settle_outcome(test, CallEnd::skip("no server"), std::nullopt, std::nullopt);
+        const auto* ignored = std::get_if<outcome::Ignored>(&skipped);
+        ASSERT_NE(ignored, nullptr) << shown(skipped);
+        EXPECT_TRUE(ignored->at_run_time);
+        EXPECT_EQ(ignored->reason, "no server");
+        CallEnd after_failure = CallEnd::skip(std::nullopt);
+        after_failure.failed_expectations = 1;
+        EXPECT_TRUE(same(settle_outcome(test, after_failure, std::nullopt, std::nullopt),
+                         outcome::Failed{}));
+    }
+}
+
+TEST(IgnoreMessage, ASkipsReasonTakesThePlaceOfTheMarkers) {
+    TestDescriptor test = with_should_panic(NO);
+    test.ignore_message = "from the marker";
+    EXPECT_EQ(ignore_message(outcome::Ignored{}, test), "from the marker");
+    EXPECT_EQ(ignore_message(outcome::Ignored{true, "from the skip"}, test), "from the skip");
+    EXPECT_EQ(ignore_message(outcome::Ignored{true, std::nullopt}, test), std::nullopt);
+}
+
 TEST(ThreadEnd, PanicAfterOkRecordFails) {
     EXPECT_TRUE(same(apply_thread_end(outcome::Ok{}, true),
                      failed_with("panicked after reporting success")));

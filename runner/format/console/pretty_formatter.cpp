@@ -60,10 +60,9 @@ IoResult PrettyFormatter::write_result(const TestDescriptor& descriptor,
         outcome, [&](const outcome::Ok&) { return out_.write_colored("ok", Color::GREEN); },
         [&](const outcome::Failed&) { return out_.write_colored("FAILED", Color::RED); },
         [&](const outcome::FailedWithMessage&) { return out_.write_colored("FAILED", Color::RED); },
-        [&](const outcome::Ignored&) {
-            if (descriptor.ignore_message) {
-                return out_.write_colored("ignored, " + std::string(*descriptor.ignore_message),
-                                          Color::YELLOW);
+        [&](const outcome::Ignored& ignored) {
+            if (const auto message = ignore_message(ignored, descriptor)) {
+                return out_.write_colored("ignored, " + std::string(*message), Color::YELLOW);
             }
             return out_.write_colored("ignored", Color::YELLOW);
         },

@@ -92,11 +92,12 @@ IoResult TerseFormatter::on_run_finished(const ReportState& state) {
         out_, state, RunEndSections{.failures_when_empty = true, .time_limit_failures = false}));
     if (planned_total_ == 1) {
         if (const auto ignored = state.ignored_tests(); ignored.size() == 1) {
-            const TestDescriptor& test = *ignored.front().entry;
-            if (test.ignore_message) {
-                RETURN_IF_ERROR(out_.write_plain(
-                    "test: " + std::string(test.name) +
-                    ", ignore_message: " + std::string(*test.ignore_message) + "\n\n"));
+            const FinishedTest& test = ignored.front();
+            if (const auto message =
+                    ignore_message(std::get<outcome::Ignored>(test.outcome), *test.entry)) {
+                RETURN_IF_ERROR(out_.write_plain("test: " + std::string(test.entry->name) +
+                                                 ", ignore_message: " + std::string(*message) +
+                                                 "\n\n"));
             }
         }
     }

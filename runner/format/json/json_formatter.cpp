@@ -112,8 +112,10 @@ void add_detail(JsonLine& line, const TestDescriptor& descriptor, const TestOutc
         line.text("message", failed->message);
     } else if (std::holds_alternative<outcome::TimeLimitFailed>(outcome)) {
         line.text("reason", "time limit exceeded");
-    } else if (std::holds_alternative<outcome::Ignored>(outcome) && descriptor.ignore_message) {
-        line.text("message", *descriptor.ignore_message);
+    } else if (const auto* ignored = std::get_if<outcome::Ignored>(&outcome)) {
+        if (const auto message = ignore_message(*ignored, descriptor)) {
+            line.text("message", *message);
+        }
     }
 }
 

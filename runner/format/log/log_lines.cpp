@@ -11,9 +11,9 @@ std::string result_text(const TestDescriptor& descriptor, const TestOutcome& out
         outcome, [](const outcome::Ok&) -> std::string { return "ok"; },
         [](const outcome::Failed&) -> std::string { return "failed"; },
         [](const outcome::FailedWithMessage& failed) { return "failed: " + failed.message; },
-        [&](const outcome::Ignored&) {
-            if (descriptor.ignore_message) {
-                return "ignored: " + std::string(*descriptor.ignore_message);
+        [&](const outcome::Ignored& ignored) {
+            if (const auto message = ignore_message(ignored, descriptor)) {
+                return "ignored: " + std::string(*message);
             }
             return std::string("ignored");
         },
