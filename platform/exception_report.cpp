@@ -9,6 +9,7 @@
 
 #include "platform/capture.hpp"
 #include "platform/panic.hpp"
+#include "platform/test_skip.hpp"
 
 namespace platform {
 
@@ -44,6 +45,19 @@ void report_foreign_exception(std::string_view type_name, std::string_view text)
     }
     report += '\n';
     write_thread_stderr(report);
+}
+
+void report_current_exception() {
+    try {
+        throw;
+    } catch (const Panic&) {
+    } catch (const TestSkip&) {
+        // Nothing failed.
+    } catch (const std::exception& error) {
+        report_foreign_exception(current_exception_type_name(), error.what());
+    } catch (...) {
+        report_foreign_exception(current_exception_type_name(), {});
+    }
 }
 
 }  // namespace platform

@@ -16,4 +16,8 @@ std::string current_exception_text();
 // "\nthread '{thread}' ({id}) ended by an exception of type `{type}`:\n{text}\n".
 void report_foreign_exception(std::string_view type_name, std::string_view text);
 
+// Reports the exception being handled unless it is a panic, which reported itself when raised,
+// or a test's skip.
+void report_current_exception();
+
 }  // namespace platform

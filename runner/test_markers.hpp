@@ -17,19 +17,25 @@
 //         row's values
 //     TC_TYPES(name, T, (i32, std::int32_t), (i64, std::int64_t)) { ... T ... }
 //         one test per row, `name::i32` and `name::i64`, each running the body with its type
+//     TC_WITH(Fixture, name) { ... }
+//         a test whose body is a member function of a class derived from Fixture: a fresh
+//         Fixture per test, built before the body and destroyed after it on the test's thread,
+//         with its `void tear_down()`, when it has one, called after the body however it ended
 //
-// TC_CASES and TC_TYPES take the modifiers after their rows, for all their cases. A marker
-// inside a namespace prefixes its tests' names with the namespace path (anonymous namespaces
-// add nothing): `namespace parser { TC(zero) }` is the test `parser::zero`. Every test reports
-// the position of the name as written in its marker.
+// TC_CASES and TC_TYPES take the modifiers after their rows, for all their cases; TC_WITH takes
+// them after the name. A marker inside a namespace prefixes its tests' names with the namespace
+// path (anonymous namespaces add nothing): `namespace parser { TC(zero) }` is the test
+// `parser::zero`. Every test reports the position of the name as written in its marker.
 //
 // TC and BM define the function `name` and the descriptor `name_descriptor`, for a table of
-// one's own; every marker registers its tests for runner::test_main(). Other identifiers the
-// markers generate start with RUNNER_. The build sets RUNNER_TEST_KIND (unit, integration,
-// documentation_example or other) for the whole target; it defaults to unit.
+// one's own, TC_WITH the descriptor only; every marker registers its tests for
+// runner::test_main(). Other identifiers the markers generate start with RUNNER_. The build sets
+// RUNNER_TEST_KIND (unit, integration, documentation_example or other) for the whole target; it
+// defaults to unit.
 //
 // The markers are object-like macros, so that GCC and Clang both give the position of the
-// marker's own name: every identifier TC, BM, TC_CASES and TC_TYPES after this header is one.
+// marker's own name: every identifier TC, BM, TC_CASES, TC_TYPES and TC_WITH after this header
+// is one.
 
 #include <source_location>
 #include <string_view>
@@ -38,6 +44,7 @@
 #include "runner/bencher.hpp"
 #include "runner/markers/case_call.hpp"
 #include "runner/markers/declaration.hpp"
+#include "runner/markers/fixture.hpp"
 #include "runner/markers/modifiers.hpp"
 #include "runner/markers/rows.hpp"
 #include "runner/markers/test_name.hpp"
@@ -58,6 +65,7 @@
 #define BM RUNNER_MARKER_AT_ RUNNER_BM_
 #define TC_CASES RUNNER_MARKER_AT_ RUNNER_TC_CASES_
 #define TC_TYPES RUNNER_MARKER_AT_ RUNNER_TC_TYPES_
+#define TC_WITH RUNNER_MARKER_AT_ RUNNER_TC_WITH_
 
 // The namespace path comes from this function's __PRETTY_FUNCTION__, the test's name from
 // the path and `name` (and `label`), and the name's position from the marker's.
@@ -79,7 +87,7 @@
             sizeof(#name) - 1                                                                     \
     }
 
-// What TC and BM declare after their function: the name, the modifiers, the descriptor
+// What TC, BM and TC_WITH declare after their function: the name, the modifiers, the descriptor
 // `name_descriptor` and its registration. `opening` is the marker as written up to the name.
 #define RUNNER_MARKED_TEST_(name, opening, test_fn, bench_fn, ...)                                \
     RUNNER_SCOPE_PROBE_(RUNNER_tc_scope_##name)                                                   \
@@ -109,6 +117,23 @@
     static void name(::runner::Bencher& bencher);                               \
     RUNNER_MARKED_TEST_(name, "BM(", nullptr, &name __VA_OPT__(, ) __VA_ARGS__) \
     static void name([[maybe_unused]] ::runner::Bencher& bencher)
+
+// The body is a member function of a class of this file's own, derived from the fixture.
+#define RUNNER_TC_WITH_(fixture, name, ...)                                        \
+    RUNNER_tc_at_##name;                                                           \
+    namespace {                                                                    \
+    struct RUNNER_fixture_##name final : ::runner::markers::FixtureTest<fixture> { \
+        void runner_fixture_body();                                                \
+    };                                                                             \
+    }                                                                              \
+    RUNNER_MARKED_TEST_(                                                           \
+        name, "TC_WITH(" #fixture ", ",                                            \
+        []() -> ::runner::TestResult {                                             \
+            ::runner::markers::run_fixture_test<RUNNER_fixture_##name>();          \
+            return {};                                                             \
+        },                                                                         \
+        nullptr __VA_OPT__(, ) __VA_ARGS__)                                        \
+    void RUNNER_fixture_##name::runner_fixture_body()
 
 // A marker's modifiers as a constant tuple of static storage, which its descriptors refer to;
 // the modifiers' names are found in runner::markers.
