@@ -4,18 +4,25 @@
 #include "platform/panic.hpp"
 #include "platform/panic_context.hpp"
 #include "platform/running_tests.hpp"
+#include "platform/test_ownership.hpp"
 
 namespace platform {
 namespace {
 
 constinit thread_local std::size_t failed_without_test = 0;
+constinit thread_local int counting_scopes = 0;
 
-void count_failure() {
+void count_failure(std::string_view message) {
     const RunningTestTicket test = current_test();
-    if (test.valid() && test.table->count_failed_expectation(test)) {
-        return;
+    if (test.valid()) {
+        test.table->count_failed_expectation(test);
+        // Fails the test while it runs, the run once it has ended.
+        fail_owning_test(message, "failed a check");
+    } else if (counting_scopes > 0) {
+        ++failed_without_test;
+    } else {
+        fail_owning_test(message, "failed a check");
     }
-    ++failed_without_test;
 }
 
 }  // namespace
@@ -37,13 +44,21 @@ void fail_expectation(std::string message, std::source_location location) {
                                             format_location(location), message);
     report += requested_backtrace();
     // Counted before it shows, so that whoever reads the report may rely on the count.
-    count_failure();
+    count_failure(message);
     write_thread_stderr(report);
 }
 
 std::size_t failed_expectations() {
     const RunningTestTicket test = current_test();
     return test.valid() ? test.table->failed_expectations(test) : failed_without_test;
+}
+
+CountedExpectations::CountedExpectations() noexcept {
+    ++counting_scopes;
+}
+
+CountedExpectations::~CountedExpectations() {
+    --counting_scopes;
 }
 
 }  // namespace platform

@@ -8,8 +8,9 @@
 namespace platform {
 
 // A check that lets the test go on. Its failure is reported at once and counted for the test
-// that the failing thread works for (platform/running_tests.hpp: the test's own thread and the
-// threads it starts); when the test ends, one counted failure makes it failed.
+// that the failing thread works for (platform/test_ownership.hpp: the test's own thread and every
+// thread started while it runs); when the test ends, one counted failure makes it failed. On a
+// thread whose test has ended, or that no test owns, it fails the run instead.
 
 // "\nthread '{thread}' ({id}) failed a check at {location}:\n{message}\n"
 std::string expectation_report(std::string_view thread_name, long thread_id,
@@ -25,5 +26,16 @@ void fail_expectation(std::string message,
 // The failed expectations counted so far for the current thread's test. A thread of no test
 // keeps a count of its own, so that a caller may compare the count before and after a call.
 std::size_t failed_expectations();
+
+// While alive on a thread of no test, the thread's failed expectations count only in its own
+// count, for the caller to read, instead of failing the run: a test run without a slot, or a
+// benchmark on the coordinating thread.
+class CountedExpectations {
+  public:
+    CountedExpectations() noexcept;
+    ~CountedExpectations();
+    CountedExpectations(const CountedExpectations&) = delete;
+    CountedExpectations& operator=(const CountedExpectations&) = delete;
+};
 
 }  // namespace platform

@@ -22,14 +22,19 @@ void add_late_failure(std::string line) {
     late_lines->push_back(std::move(line));
 }
 
-std::string late_failure_line(const RunningTestTicket& test, std::string_view message) {
+std::string late_failure_line(const RunningTestTicket& test, std::string_view message,
+                              std::string_view event) {
     std::string line;
     if (test.valid()) {
         line = "error: a thread of test `";
         line += test.name;
-        line += "` panicked after the test had ended: ";
+        line += "` ";
+        line += event;
+        line += " after the test had ended: ";
     } else {
-        line = "error: a thread of no test panicked: ";
+        line = "error: a thread of no test ";
+        line += event;
+        line += ": ";
     }
     line += message;
     line += '\n';
@@ -49,13 +54,13 @@ ThreadOwner current_thread_owner() noexcept {
     return {ThreadOwner::State::ended, test.name};
 }
 
-void fail_owning_test(std::string_view message) noexcept {
+void fail_owning_test(std::string_view message, std::string_view event) noexcept {
     const RunningTestTicket test = current_test();
     if (test.valid() && test.table->fail(test)) {
         return;
     }
     try {
-        add_late_failure(late_failure_line(test, message));
+        add_late_failure(late_failure_line(test, message, event));
     } catch (...) {
         // Out of memory: the failure is lost with the rest of what could not be written.
     }

@@ -29,9 +29,10 @@ ThreadOwner current_thread_owner() noexcept;
 // failure however its function ends. Whatever the caller wants shown belongs in the test's
 // captured output (std::cerr) first. On a thread whose test has ended or that no test owns, the
 // failure counts for the run instead: after its report the run writes
-// "error: a thread of test `{name}` panicked after the test had ended: {message}" (or
-// "error: a thread of no test panicked: {message}") to standard error and ends with status 101.
-void fail_owning_test(std::string_view message) noexcept;
+// "error: a thread of test `{name}` {event} after the test had ended: {message}" (or
+// "error: a thread of no test {event}: {message}") to standard error and ends with status 101;
+// the event is "panicked", or "failed a check" for a failed expectation.
+void fail_owning_test(std::string_view message, std::string_view event = "panicked") noexcept;
 
 // For the thread's last catch: reports an exception that is no panic as a test's thread
 // reports it, then fails the owning test by its message (fail_owning_test).

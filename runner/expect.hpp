@@ -7,8 +7,8 @@
 //     "\nthread '{name}' ({id}) failed a check at {file}:{line}:{column}:\n{message}\n"
 //
 // and the test goes on. A test that failed one or more expectations fails, whatever else
-// happens in it (should_panic included). A failure on a thread the test started through
-// platform::spawn_thread counts for the test.
+// happens in it (should_panic included). A failure on any thread the test started counts for
+// the test; after the test has ended, it fails the run.
 //
 //     EXPECT(condition)
 //     EXPECT_EQ(left, right), EXPECT_NE, EXPECT_LT, EXPECT_LE, EXPECT_GT, EXPECT_GE

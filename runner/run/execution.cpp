@@ -89,6 +89,7 @@ CallEnd call_captured(Function&& function, const ExecutionSettings& settings,
     if (settings.capture) {
         capture.emplace(buffer);
     }
+    const platform::CountedExpectations counted;
     const std::size_t failed_before = platform::failed_expectations();
     const auto start = std::chrono::steady_clock::now();
     CallEnd end = call_catching(function);

@@ -1,8 +1,10 @@
 // A user's program of expectations: checks that let the test go on, each failure reported where
 // it happened, and the test failed at its end.
+#include <chrono>
 #include <iostream>
 #include <stdexcept>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "platform/thread.hpp"
@@ -60,4 +62,20 @@ TC(counts_on_a_thread_the_test_starts) {
                                          [] { EXPECT_LT(doubled(3), 7); });
     CHECK(helper.has_value());
     helper->join();
+}
+
+TC(counts_on_a_std_thread_too) {
+    std::thread([] { EXPECT_GE(doubled(3), 8); }).join();
+}
+
+// Fails after its test has ended, while `waits_for_a_late_failure` runs.
+TC(fails_after_its_test, ignore("leaves a thread behind")) {
+    std::thread([] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        EXPECT(doubled(3) == 6);
+    }).detach();
+}
+
+TC(waits_for_a_late_failure, ignore("runs with fails_after_its_test")) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(600));
 }

@@ -55,6 +55,8 @@ class ExpectProgram(unittest.TestCase):
                        b":\nassertion `left <= right` failed\n  left: 7\n right: 6\n" + NOTE)
         on_helper = expectation(b"helper", "EXPECT_LT(doubled(3), 7)",
                                 b"assertion `left < right` failed\n  left: 7\n right: 7")
+        on_std_thread = expectation(b"counts_on_a_std_thread_too", "EXPECT_GE(doubled(3), 8)",
+                                    b"assertion `left >= right` failed\n  left: 7\n right: 8")
         not_excused = (expectation(b"should_panic_does_not_excuse_them",
                                    "EXPECT_NE(doubled(2), 4)",
                                    b"assertion `left != right` failed\n  left: 4\n right: 4") +
@@ -75,27 +77,47 @@ class ExpectProgram(unittest.TestCase):
                               b"assertion `|left - right| <= tolerance` failed\n      left: 7\n"
                               b"     right: 6\n tolerance: 0.5" + CONTEXT))
         self.assertEqual(e2e.normalize(done.stdout),
-                         b"\nrunning 6 tests\n"
+                         b"\nrunning 9 tests\n"
                          b"test a_panic_adds_its_report_after_them ... FAILED\n"
+                         b"test counts_on_a_std_thread_too ... FAILED\n"
                          b"test counts_on_a_thread_the_test_starts ... FAILED\n"
                          b"test every_expectation_passes ... ok\n"
+                         b"test fails_after_its_test ... ignored, leaves a thread behind\n"
                          b"test goes_on_after_each_failure ... FAILED\n"
                          b"test should_panic_does_not_excuse_them - should panic ... FAILED\n"
                          b"test the_throw_expectations ... FAILED\n"
+                         b"test waits_for_a_late_failure ... ignored, runs with "
+                         b"fails_after_its_test\n"
                          b"\nfailures:\n\n"
                          b"---- a_panic_adds_its_report_after_them stdout ----\n" + then_panics +
+                         b"\n---- counts_on_a_std_thread_too stdout ----\n" + on_std_thread +
                          b"\n---- counts_on_a_thread_the_test_starts stdout ----\n" + on_helper +
                          b"\n---- goes_on_after_each_failure stdout ----\n" + GOES_ON +
                          b"\n---- should_panic_does_not_excuse_them stdout ----\n" + not_excused +
                          b"\n---- the_throw_expectations stdout ----\n" + throws +
                          b"\n\nfailures:\n"
                          b"    a_panic_adds_its_report_after_them\n"
+                         b"    counts_on_a_std_thread_too\n"
                          b"    counts_on_a_thread_the_test_starts\n"
                          b"    goes_on_after_each_failure\n"
                          b"    should_panic_does_not_excuse_them\n"
                          b"    the_throw_expectations\n"
-                         b"\ntest result: FAILED. 1 passed; 5 failed; 0 ignored; 0 measured; "
+                         b"\ntest result: FAILED. 1 passed; 6 failed; 2 ignored; 0 measured; "
                          b"0 filtered out; finished in {time}\n\n")
+
+    def test_a_failure_after_the_test_ended_fails_the_run(self):
+        done = e2e.run(PROGRAM, ["--test-threads", "1", "--ignored", "fails_after_its_test",
+                                 "waits_for_a_late_failure"])
+        self.assertEqual(done.status, 101)
+        self.assertEqual(e2e.normalize(done.stdout),
+                         b"\nrunning 2 tests\n"
+                         b"test fails_after_its_test ... ok\n"
+                         b"test waits_for_a_late_failure ... ok\n"
+                         b"\ntest result: ok. 2 passed; 0 failed; 0 ignored; 0 measured; "
+                         b"7 filtered out; finished in {time}\n\n")
+        self.assertEqual(done.stderr, b"error: a thread of test `fails_after_its_test` failed a "
+                                      b"check after the test had ended: assertion failed: "
+                                      b"doubled(3) == 6\n")
 
     def test_without_capture_the_reports_go_to_standard_error_at_once(self):
         done = e2e.run(PROGRAM, ["--no-capture", "--exact", "goes_on_after_each_failure"])
@@ -107,7 +129,7 @@ class ExpectProgram(unittest.TestCase):
                          b"test goes_on_after_each_failure ... FAILED\n"
                          b"\nfailures:\n\nfailures:\n    goes_on_after_each_failure\n"
                          b"\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; "
-                         b"5 filtered out; finished in {time}\n\n")
+                         b"8 filtered out; finished in {time}\n\n")
 
     def test_a_backtrace_follows_each_report_when_asked_for(self):
         done = e2e.run(PROGRAM, ["--exact", "goes_on_after_each_failure"],
