@@ -98,7 +98,7 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
                               void* (*routine)(void*), void* argument) noexcept {
     using namespace platform;
     const RunningTestTicket test = current_test();
-    if (!test.valid()) {
+    if (!test.valid() || NewThreadsOfNoTest::active()) {
         return create_os_thread(thread, attributes, routine, argument);
     }
     auto* start = new (std::nothrow) ForeignStart{routine, argument, thread_capture(), test};

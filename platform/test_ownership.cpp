@@ -10,6 +10,8 @@
 namespace platform {
 namespace {
 
+constinit thread_local bool new_threads_of_no_test = false;
+
 std::mutex late_mutex;
 // Never destroyed: a thread left behind may fail after static destructors ran.
 std::vector<std::string>* late_lines = nullptr;
@@ -52,6 +54,18 @@ ThreadOwner current_thread_owner() noexcept {
         return {ThreadOwner::State::running, test.name};
     }
     return {ThreadOwner::State::ended, test.name};
+}
+
+NewThreadsOfNoTest::NewThreadsOfNoTest() noexcept : outer_(new_threads_of_no_test) {
+    new_threads_of_no_test = true;
+}
+
+NewThreadsOfNoTest::~NewThreadsOfNoTest() {
+    new_threads_of_no_test = outer_;
+}
+
+bool NewThreadsOfNoTest::active() noexcept {
+    return new_threads_of_no_test;
 }
 
 void fail_owning_test(std::string_view message, std::string_view event) noexcept {

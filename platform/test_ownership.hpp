@@ -25,6 +25,22 @@ struct ThreadOwner {
 
 ThreadOwner current_thread_owner() noexcept;
 
+// While alive on a thread, the threads it creates, by whatever means, belong to no test: they
+// take neither its test nor its capture buffer. A resource that tests share builds so.
+class NewThreadsOfNoTest {
+  public:
+    NewThreadsOfNoTest() noexcept;
+    ~NewThreadsOfNoTest();
+    NewThreadsOfNoTest(const NewThreadsOfNoTest&) = delete;
+    NewThreadsOfNoTest& operator=(const NewThreadsOfNoTest&) = delete;
+
+    // True while one is alive on the current thread.
+    static bool active() noexcept;
+
+  private:
+    bool outer_;
+};
+
 // Fails the test that owns the current thread, without unwinding: the test's outcome is a
 // failure however its function ends. Whatever the caller wants shown belongs in the test's
 // captured output (std::cerr) first. On a thread whose test has ended or that no test owns, the

@@ -286,8 +286,8 @@ std::expected<Thread, SpawnError> start_thread(std::string owned_name, std::stri
         .owned_name = std::move(owned_name),
         .name = name,
         .body = std::move(body),
-        .capture = thread_capture(),
-        .test = current_test(),
+        .capture = NewThreadsOfNoTest::active() ? nullptr : thread_capture(),
+        .test = NewThreadsOfNoTest::active() ? RunningTestTicket{} : current_test(),
         .signal_stack = memory->signal_stack,
         .signal_stack_size = memory->signal_stack_size,
     };

@@ -29,6 +29,7 @@
 #include "runner/run/run_tests.hpp"
 #include "runner/run/scratch_dirs.hpp"
 #include "runner/run/selection.hpp"
+#include "runner/shared.hpp"
 #include "runner/table_check.hpp"
 
 namespace runner {
@@ -154,12 +155,16 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     for (const std::string& line : late_failures) {
         platform::write_after_stdio(STDERR_FILENO, line);
     }
+    // Nothing may be destroyed under threads of tests still running; the process then ends
+    // through quick_exit, leaving the resources as they are.
+    const bool resources_sound = platform::LiveThreadCount::any() || destroy_shared_resources();
     if (protocol.premature_exit_file) {
         if (auto removed = remove_file(*protocol.premature_exit_file); !removed) {
             exit_with_io_error(removed.error());
         }
     }
-    return late_failures.empty() ? exit_status(*verdict) : platform::FAILURE_STATUS;
+    return late_failures.empty() && resources_sound ? exit_status(*verdict)
+                                                    : platform::FAILURE_STATUS;
 }
 
 // Says what is wrong with the tests handed over, if anything.

@@ -9,6 +9,7 @@
 #include "runner/check.hpp"
 #include "runner/expect.hpp"
 #include "runner/runner.hpp"
+#include "runner/shared.hpp"
 #include "runner/skip.hpp"
 #include "runner/test_markers.hpp"
 #include "runner/text_form.hpp"

@@ -33,6 +33,9 @@
 // RUNNER_TEST_KIND (unit, integration, documentation_example or other) for the whole target; it
 // defaults to unit.
 //
+// Each marker is also RUNNER_TC, RUNNER_BM, RUNNER_TC_CASES, RUNNER_TC_TYPES and RUNNER_TC_WITH;
+// with RUNNER_NO_SHORT_NAMES defined before the first include, only those are defined.
+//
 // The markers are object-like macros, so that GCC and Clang both give the position of the
 // marker's own name: every identifier TC, BM, TC_CASES, TC_TYPES and TC_WITH after this header
 // is one.
@@ -61,11 +64,24 @@
     typedef ::runner::markers::MarkerAt<::std::source_location::current().line(), \
                                         ::std::source_location::current().column()>
 
+// The same for a marker written with the prefix RUNNER_, whose name begins further on.
+#define RUNNER_PREFIXED_MARKER_AT_                                                \
+    typedef ::runner::markers::MarkerAt<::std::source_location::current().line(), \
+                                        ::std::source_location::current().column() + 7>
+
+#define RUNNER_TC RUNNER_PREFIXED_MARKER_AT_ RUNNER_TC_
+#define RUNNER_BM RUNNER_PREFIXED_MARKER_AT_ RUNNER_BM_
+#define RUNNER_TC_CASES RUNNER_PREFIXED_MARKER_AT_ RUNNER_TC_CASES_
+#define RUNNER_TC_TYPES RUNNER_PREFIXED_MARKER_AT_ RUNNER_TC_TYPES_
+#define RUNNER_TC_WITH RUNNER_PREFIXED_MARKER_AT_ RUNNER_TC_WITH_
+
+#ifndef RUNNER_NO_SHORT_NAMES
 #define TC RUNNER_MARKER_AT_ RUNNER_TC_
 #define BM RUNNER_MARKER_AT_ RUNNER_BM_
 #define TC_CASES RUNNER_MARKER_AT_ RUNNER_TC_CASES_
 #define TC_TYPES RUNNER_MARKER_AT_ RUNNER_TC_TYPES_
 #define TC_WITH RUNNER_MARKER_AT_ RUNNER_TC_WITH_
+#endif
 
 // The namespace path comes from this function's __PRETTY_FUNCTION__, the test's name from
 // the path and `name` (and `label`), and the name's position from the marker's.

@@ -60,9 +60,14 @@ CheckContext(std::string_view, Given&&...) -> CheckContext<Given...>;
 #define RUNNER_CONTEXT_JOIN_(a, b) a##b
 #define RUNNER_CONTEXT_NAME_(counter) RUNNER_CONTEXT_JOIN_(runner_check_context_, counter)
 
-// CHECK_CONTEXT(a, b, ...): see runner/check.hpp.
-#define CHECK_CONTEXT(...)                                                                        \
-    static_assert(::runner::ArgumentTexts::count(#__VA_ARGS__) ==                                 \
-                      ::std::tuple_size_v<decltype(::std::forward_as_tuple(__VA_ARGS__))>,        \
-                  "CHECK_CONTEXT: write an argument that has commas between < > in parentheses"); \
-    const ::runner::CheckContext RUNNER_CONTEXT_NAME_(__COUNTER__)(#__VA_ARGS__, __VA_ARGS__)
+// CHECK_CONTEXT(a, b, ...): see runner/check.hpp. Both names stringize their own arguments.
+#define RUNNER_CONTEXT_(texts, ...)                                                        \
+    static_assert(::runner::ArgumentTexts::count(texts) ==                                 \
+                      ::std::tuple_size_v<decltype(::std::forward_as_tuple(__VA_ARGS__))>, \
+                  "CHECK_CONTEXT: write an argument that has commas between < > in "       \
+                  "parentheses");                                                          \
+    const ::runner::CheckContext RUNNER_CONTEXT_NAME_(__COUNTER__)(texts, __VA_ARGS__)
+#define RUNNER_CHECK_CONTEXT(...) RUNNER_CONTEXT_(#__VA_ARGS__, __VA_ARGS__)
+#ifndef RUNNER_NO_SHORT_NAMES
+#define CHECK_CONTEXT(...) RUNNER_CONTEXT_(#__VA_ARGS__, __VA_ARGS__)
+#endif
