@@ -115,9 +115,12 @@ class ExpectProgram(unittest.TestCase):
                          b"test waits_for_a_late_failure ... ok\n"
                          b"\ntest result: ok. 2 passed; 0 failed; 0 ignored; 0 measured; "
                          b"7 filtered out; finished in {time}\n\n")
-        self.assertEqual(done.stderr, b"error: a thread of test `fails_after_its_test` failed a "
-                                      b"check after the test had ended: assertion failed: "
-                                      b"doubled(3) == 6\n")
+        # The report of a thread whose test has ended goes to standard error, then the run's line.
+        self.assertEqual(e2e.normalize(done.stderr),
+                         expectation(b"fails_after_its_test", "EXPECT(doubled(3) == 6)",
+                                     b"assertion failed: doubled(3) == 6") +
+                         b"error: a thread of test `fails_after_its_test` failed a check after "
+                         b"the test had ended: assertion failed: doubled(3) == 6\n")
 
     def test_without_capture_the_reports_go_to_standard_error_at_once(self):
         done = e2e.run(PROGRAM, ["--no-capture", "--exact", "goes_on_after_each_failure"])
