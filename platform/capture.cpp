@@ -1,5 +1,6 @@
 #include "platform/capture.hpp"
 
+#include <time.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -104,12 +105,12 @@ std::string CaptureBuffer::take() {
 }
 
 bool CaptureBuffer::try_write_to_fd(int fd) const noexcept {
-    if (!mutex_.try_lock()) {
-        return false;
-    }
-    write_all_to_fd(fd, bytes_);
-    mutex_.unlock();
-    return true;
+    return try_read([fd](std::string_view bytes) { write_all_to_fd(fd, bytes); });
+}
+
+void CaptureBuffer::pause_between_attempts() noexcept {
+    timespec pause{0, 1'000'000};
+    ::nanosleep(&pause, nullptr);
 }
 
 std::optional<std::string> CaptureBuffer::try_contents() const {

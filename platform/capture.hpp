@@ -22,11 +22,33 @@ class CaptureBuffer {
     // A copy of the bytes so far, absent when another thread holds the lock: for a reader that
     // must not wait on a thread that may never let go of it.
     std::optional<std::string> try_contents() const;
+    // Calls visit(bytes so far) while holding the lock, without ever waiting for it: up to
+    // `attempts` tries, 1 ms apart; false when another writer held it each time (it may be the
+    // interrupted thread itself). Async-signal-safe when `visit` is.
+    template <typename Visit>
+    bool try_read(Visit&& visit, int attempts = 1) const noexcept;
 
   private:
+    static void pause_between_attempts() noexcept;
+
     mutable std::mutex mutex_;
     std::string bytes_;
 };
+
+template <typename Visit>
+bool CaptureBuffer::try_read(Visit&& visit, int attempts) const noexcept {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (attempt > 0) {
+            pause_between_attempts();
+        }
+        if (mutex_.try_lock()) {
+            visit(std::string_view(bytes_));
+            mutex_.unlock();
+            return true;
+        }
+    }
+    return false;
+}
 
 // Replaces the stream buffers of std::cout, std::cerr and std::clog by unbuffered ones that
 // write into the current thread's capture buffer when it has one, and straight to file

@@ -7,7 +7,9 @@
 #include <optional>
 #include <string_view>
 
+#include "platform/hard_end.hpp"
 #include "platform/process.hpp"
+#include "platform/report_gate.hpp"
 #include "platform/running_tests.hpp"
 
 namespace platform {
@@ -19,38 +21,47 @@ void write_text(std::string_view text) {
     write_all_to_fd(STDERR_FILENO, text);
 }
 
+bool any_test_running(const RunningTests& table) {
+    bool any = false;
+    table.visit_names([&any](std::string_view) { any = true; });
+    return any;
+}
+
 // Reads the table without locks: the thread that exits may be one that a lock holder waits for.
 void end_if_tests_are_running(std::optional<int> status) {
     if (::getpid() != guarded_process || process_is_ending()) {
         return;
     }
     const RunningTests* table = published_running_tests();
-    if (table == nullptr) {
+    if (table == nullptr || !any_test_running(*table) || !close_report_gate()) {
         return;
     }
+    report_running_tests_at_hard_end();
+    char digits[16];
+    std::string_view status_text;
+    if (status) {
+        const auto end = std::to_chars(digits, digits + sizeof digits, *status).ptr;
+        status_text = std::string_view(digits, static_cast<std::size_t>(end - digits));
+    }
+    write_text("error: the process exited ");
+    if (status) {
+        write_text("with status ");
+        write_text(status_text);
+        write_text(" ");
+    }
+    write_text("while tests were running: ");
     bool first = true;
     table->visit_names([&](std::string_view name) {
-        if (first) {
-            write_text("error: the process exited ");
-            if (status) {
-                char digits[16];
-                const auto end = std::to_chars(digits, digits + sizeof digits, *status).ptr;
-                write_text("with status ");
-                write_text(std::string_view(digits, static_cast<std::size_t>(end - digits)));
-                write_text(" ");
-            }
-            write_text("while tests were running: ");
-        } else {
-            write_text(", ");
-        }
+        write_text(first ? "" : ", ");
         write_text(name);
         first = false;
     });
-    if (!first) {
-        write_text("\n");
-        // Inside exit already: a second exit would be undefined.
-        exit_process_at_once(FAILURE_STATUS);
-    }
+    write_text("\n");
+    const std::string_view with_status[] = {"the process exited with status ", status_text};
+    const std::string_view without_status[] = {"the process exited"};
+    finish_hard_end_report(status ? HardEndCause(with_status) : HardEndCause(without_status));
+    // Inside exit already: a second exit would be undefined.
+    exit_process_at_once(FAILURE_STATUS);
 }
 
 void on_exit_call(int status, void*) {

@@ -3,8 +3,9 @@
 namespace platform {
 
 // Makes a call of exit or quick_exit, from any thread, while tests are running end the process
-// with status 101 after "error: the process exited with status {n} while tests were running:
-// {names}" on standard error (quick_exit does not tell its status: "error: the process exited
+// with status 101 after the captured output so far of every running test, in the run's format,
+// and "error: the process exited with status {n} while tests were running: {names}" on
+// standard error (quick_exit does not tell its status: "error: the process exited
 // while tests were running: {names}"). Only the process that installed it reports: a child
 // that a test forked exits as it asked. _exit cannot be seen. Called once by the platform's
 // start-up.

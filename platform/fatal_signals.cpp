@@ -3,21 +3,18 @@
 #include <signal.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <span>
 
+#include "platform/hard_end.hpp"
 #include "platform/panic.hpp"
 #include "platform/process.hpp"
+#include "platform/report_gate.hpp"
 #include "platform/running_tests.hpp"
 
 namespace platform {
 namespace {
 
 constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-
-// The thread that is reporting, so that a second faulting thread waits for the end instead of
-// mixing its report in, and a fault inside the report ends the process at once.
-std::atomic<long> reporting_thread{0};
 
 void write_text(int fd, std::string_view text) noexcept {
     write_all_to_fd(fd, text);
@@ -55,40 +52,32 @@ void report(int signal) noexcept {
     std::size_t length = 0;
     if (ticket.valid() && ticket.table->is_running(ticket)) {
         length = ticket.table->copy_name(ticket, test_name);
-        if (const CaptureBuffer* capture = ticket.table->capture_of(ticket)) {
-            capture->try_write_to_fd(STDOUT_FILENO);
-        }
+        report_hard_end_test(ticket);
     }
-    if (length > 0) {
-        write_text(STDERR_FILENO, "error: test `");
-        write_text(STDERR_FILENO, std::string_view(test_name, length));
-        write_text(STDERR_FILENO, "` received ");
-        write_text(STDERR_FILENO, fatal_signal_name(signal));
-        write_text(STDERR_FILENO, "\n");
-    } else {
-        // A thread left behind by its test, or one that no test started: never blamed on a
-        // test that happens to be running.
-        write_text(STDERR_FILENO, "error: thread `");
-        write_text(STDERR_FILENO, current_thread_name());
-        write_text(STDERR_FILENO, "` received ");
-        write_text(STDERR_FILENO, fatal_signal_name(signal));
-        write_text(STDERR_FILENO, ": no test owns this thread\n");
+    const std::string_view signal_name = fatal_signal_name(signal);
+    const std::string_view test_cause[] = {"test `", std::string_view(test_name, length),
+                                           "` received ", signal_name};
+    // A thread left behind by its test, or one that no test started: never blamed on a test
+    // that happens to be running.
+    const std::string_view thread_cause[] = {"thread `", current_thread_name(), "` received ",
+                                             signal_name, ": no test owns this thread"};
+    const HardEndCause cause = length > 0 ? HardEndCause(test_cause) : HardEndCause(thread_cause);
+    write_text(STDERR_FILENO, "error: ");
+    for (const std::string_view piece : cause) {
+        write_text(STDERR_FILENO, piece);
     }
+    write_text(STDERR_FILENO, "\n");
     if (const RunningTests* table = published_running_tests()) {
         write_running_tests(*table);
     }
+    finish_hard_end_report(cause);
 }
 
+// A second faulting thread waits for the end instead of mixing its report in; a fault inside
+// the report ends the process at once.
 void on_fatal_signal(int signal, siginfo_t*, void*) {
-    long expected = 0;
-    const long self = ::gettid();
-    if (!reporting_thread.compare_exchange_strong(expected, self)) {
-        if (expected == self) {
-            take_default_action(signal);
-        }
-        for (;;) {
-            ::pause();
-        }
+    if (!close_report_gate()) {
+        take_default_action(signal);
     }
     report(signal);
     take_default_action(signal);

@@ -25,7 +25,7 @@ RunningTests::RunningTests(std::size_t capacity)
 
 RunningTestTicket RunningTests::claim(std::string_view name, std::size_t sequence,
                                       std::int64_t started_ns,
-                                      std::shared_ptr<CaptureBuffer> capture) {
+                                      std::shared_ptr<CaptureBuffer> capture, const void* detail) {
     const std::lock_guard lock(mutex_);
     for (std::size_t i = 0; i < capacity_; ++i) {
         Slot& slot = slots_[i];
@@ -46,6 +46,7 @@ RunningTestTicket RunningTests::claim(std::string_view name, std::size_t sequenc
         slot.capture.store(capture.get());
         slot.capture_owner = std::move(capture);
         slot.progress.store((writing + 1) << PROGRESS_BITS);
+        slot.detail.store(detail);
         slot.failed_expectations = 0;
         slot.occupied.store(true);
         slot.generation.store(writing + 1);
@@ -158,6 +159,7 @@ std::vector<RunningTestView> RunningTests::snapshot() const {
             continue;
         }
         running.push_back(RunningTestView{
+            .ticket = RunningTestTicket{this, i, slot.generation.load(), {}},
             .sequence = slot.sequence.load(),
             .name = std::string(slot.name, slot.name_length.load()),
             .started_ns = slot.started_ns.load(),
@@ -199,16 +201,30 @@ std::size_t RunningTests::copy_name(const RunningTestTicket& ticket,
     return slot.generation.load() == ticket.generation ? length : 0;
 }
 
-const CaptureBuffer* RunningTests::capture_of(const RunningTestTicket& ticket) const noexcept {
+template <typename T>
+T RunningTests::read_field(const RunningTestTicket& ticket,
+                           const std::atomic<T> Slot::*field) const noexcept {
     if (ticket.table != this || ticket.slot >= capacity_) {
-        return nullptr;
+        return T{};
     }
     const Slot& slot = slots_[ticket.slot];
     if (slot.generation.load() != ticket.generation) {
-        return nullptr;
+        return T{};
     }
-    const CaptureBuffer* capture = slot.capture.load();
-    return slot.generation.load() == ticket.generation ? capture : nullptr;
+    const T value = (slot.*field).load();
+    return slot.generation.load() == ticket.generation ? value : T{};
+}
+
+const CaptureBuffer* RunningTests::capture_of(const RunningTestTicket& ticket) const noexcept {
+    return read_field(ticket, &Slot::capture);
+}
+
+const void* RunningTests::detail_of(const RunningTestTicket& ticket) const noexcept {
+    return read_field(ticket, &Slot::detail);
+}
+
+std::int64_t RunningTests::started_ns_of(const RunningTestTicket& ticket) const noexcept {
+    return read_field(ticket, &Slot::started_ns);
 }
 
 void publish_running_tests(std::shared_ptr<RunningTests> table) {

@@ -32,6 +32,7 @@ struct RunningTestTicket {
 
 // A running test as a reader outside signal handlers sees it.
 struct RunningTestView {
+    RunningTestTicket ticket;
     std::size_t sequence = 0;
     std::string name;
     // Monotonic clock, nanoseconds.
@@ -53,9 +54,10 @@ class RunningTests {
     RunningTests& operator=(const RunningTests&) = delete;
 
     // An invalid ticket when every slot is taken: the test then runs without a slot. The
-    // ticket refers to `name`, which must outlive every thread that holds it.
+    // ticket refers to `name`, which must outlive every thread that holds it. `detail` is the
+    // claimer's own, handed back by detail_of (the runner's: the test's descriptor).
     RunningTestTicket claim(std::string_view name, std::size_t sequence, std::int64_t started_ns,
-                            std::shared_ptr<CaptureBuffer> capture);
+                            std::shared_ptr<CaptureBuffer> capture, const void* detail = nullptr);
     void release(const RunningTestTicket& ticket);
     void release_all();
 
@@ -84,6 +86,12 @@ class RunningTests {
     // The name of the ticket's test into `out`; its length, or 0 when the ticket is stale.
     std::size_t copy_name(const RunningTestTicket& ticket, std::span<char> out) const noexcept;
     const CaptureBuffer* capture_of(const RunningTestTicket& ticket) const noexcept;
+    const void* detail_of(const RunningTestTicket& ticket) const noexcept;
+    // The start, monotonic clock in nanoseconds; 0 when the ticket is stale.
+    std::int64_t started_ns_of(const RunningTestTicket& ticket) const noexcept;
+    // Calls visit(ticket) for every running test, in launch order.
+    template <typename Visit>
+    void visit(Visit&& visit) const noexcept;
     // Calls visit(name) for every running test, in launch order.
     template <typename Visit>
     void visit_names(Visit&& visit) const noexcept;
@@ -108,6 +116,7 @@ class RunningTests {
         // Counted and read under the table's lock, so that a count never lands on the slot's
         // next test.
         std::size_t failed_expectations = 0;
+        std::atomic<const void*> detail{nullptr};
         // Keeps the buffer alive for readers that copy it out under the lock.
         std::shared_ptr<CaptureBuffer> capture_owner;
     };
@@ -127,6 +136,9 @@ class RunningTests {
                                               std::uint64_t bit) const noexcept;
 
     Stable read_stable(const Slot& slot) const noexcept;
+    // A field of the ticket's slot, or the zero value when the ticket is stale.
+    template <typename T>
+    T read_field(const RunningTestTicket& ticket, const std::atomic<T> Slot::*field) const noexcept;
     void release_slot(Slot& slot);
 
     mutable std::mutex mutex_;
@@ -148,7 +160,7 @@ RunningTestTicket current_test() noexcept;
 std::int64_t monotonic_now_ns() noexcept;
 
 template <typename Visit>
-void RunningTests::visit_names(Visit&& visit) const noexcept {
+void RunningTests::visit(Visit&& visit) const noexcept {
     // Repeated selection of the smallest sequence above the last one: no allocation, and the
     // table is small.
     bool have_last = false;
@@ -169,17 +181,22 @@ void RunningTests::visit_names(Visit&& visit) const noexcept {
         if (next == nullptr) {
             return;
         }
-        char name[NAME_CAPACITY];
-        const std::size_t length = copy_name(
-            RunningTestTicket{
-                this, static_cast<std::size_t>(next - slots_.get()), next_state.generation, {}},
-            name);
-        if (length > 0) {
-            visit(std::string_view(name, length));
-        }
+        visit(RunningTestTicket{
+            this, static_cast<std::size_t>(next - slots_.get()), next_state.generation, {}});
         have_last = true;
         last = next_state.sequence;
     }
+}
+
+template <typename Visit>
+void RunningTests::visit_names(Visit&& visit_name) const noexcept {
+    visit([&](const RunningTestTicket& ticket) {
+        char name[NAME_CAPACITY];
+        const std::size_t length = copy_name(ticket, name);
+        if (length > 0) {
+            visit_name(std::string_view(name, length));
+        }
+    });
 }
 
 }  // namespace platform

@@ -2,7 +2,6 @@
 
 #include <unistd.h>
 
-#include <atomic>
 #include <cstdlib>
 #include <exception>
 #include <source_location>
@@ -10,15 +9,14 @@
 
 #include "platform/capture.hpp"
 #include "platform/fatal_signals.hpp"
+#include "platform/hard_end.hpp"
 #include "platform/panic.hpp"
 #include "platform/process.hpp"
+#include "platform/report_gate.hpp"
+#include "platform/running_tests.hpp"
 
 namespace platform {
 namespace {
-
-// The thread that is ending the process, so that a second thread waits instead of cutting
-// the first one's output short, and a fault inside the handler aborts at once.
-std::atomic<long> terminating_thread{0};
 
 std::string termination_message() {
     const std::exception_ptr exception = std::current_exception();
@@ -37,24 +35,23 @@ std::string termination_message() {
     }
 }
 
+// A second thread waits instead of cutting the first one's report short; a fault inside the
+// handler aborts at once.
 [[noreturn]] void on_terminate() {
-    long expected = 0;
-    const long self = current_thread_id();
-    if (!terminating_thread.compare_exchange_strong(expected, self)) {
-        if (expected == self) {
-            let_abort_pass();
-            std::abort();
-        }
-        for (;;) {
-            ::pause();
-        }
+    if (!close_report_gate()) {
+        let_abort_pass();
+        std::abort();
     }
-    if (const auto capture = thread_capture()) {
+    if (const RunningTestTicket ticket = current_test(); ticket.valid()) {
+        report_hard_end_test(ticket);
+    } else if (const auto capture = thread_capture()) {
         write_all_to_fd(STDOUT_FILENO, capture->contents());
     }
     const std::string message = termination_message();
     const std::string location = format_location(std::source_location::current());
     write_all_to_fd(STDERR_FILENO, current_thread_panic_report(PanicInfo{message, location}));
+    const std::string_view cause[] = {message};
+    finish_hard_end_report(cause);
     // This abort has been reported; the fatal-signal report would only repeat it.
     let_abort_pass();
     std::abort();

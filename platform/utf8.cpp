@@ -1,12 +1,10 @@
 #include "platform/utf8.hpp"
 
 namespace platform {
-namespace {
 
-// Length of the valid UTF-8 sequence at the start of `bytes`, or 0 when it is invalid. Follows
-// the well-formed byte sequences of the Unicode standard: no overlong forms, no surrogates,
-// nothing above U+10FFFF.
-std::size_t valid_sequence_length(std::string_view bytes, std::size_t& invalid_length) {
+// Follows the well-formed byte sequences of the Unicode standard: no overlong forms, no
+// surrogates, nothing above U+10FFFF.
+std::size_t utf8_sequence_length(std::string_view bytes, std::size_t& invalid_length) noexcept {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
     const unsigned char lead = byte(0);
     invalid_length = 1;
@@ -52,30 +50,17 @@ std::size_t valid_sequence_length(std::string_view bytes, std::size_t& invalid_l
     return length;
 }
 
-}  // namespace
-
 std::string decode_utf8_lossy(std::string_view bytes) {
-    static constexpr std::string_view REPLACEMENT = "\xEF\xBF\xBD";
     std::string text;
     text.reserve(bytes.size());
-    while (!bytes.empty()) {
-        std::size_t invalid_length = 0;
-        const std::size_t length = valid_sequence_length(bytes, invalid_length);
-        if (length == 0) {
-            text += REPLACEMENT;
-            bytes.remove_prefix(invalid_length);
-        } else {
-            text += bytes.substr(0, length);
-            bytes.remove_prefix(length);
-        }
-    }
+    for_each_utf8_character(bytes, [&text](std::string_view character) { text += character; });
     return text;
 }
 
 bool is_valid_utf8(std::string_view bytes) {
     while (!bytes.empty()) {
         std::size_t invalid_length = 0;
-        const std::size_t length = valid_sequence_length(bytes, invalid_length);
+        const std::size_t length = utf8_sequence_length(bytes, invalid_length);
         if (length == 0) {
             return false;
         }

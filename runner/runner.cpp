@@ -9,13 +9,16 @@
 #include <string>
 
 #include "platform/environment.hpp"
+#include "platform/hard_end.hpp"
 #include "platform/panic.hpp"
+#include "platform/private_stdout.hpp"
 #include "platform/process.hpp"
 #include "platform/propagate.hpp"
 #include "platform/startup.hpp"
 #include "platform/test_ownership.hpp"
 #include "platform/thread.hpp"
 #include "runner/format/formatter_factory.hpp"
+#include "runner/format/hard_end_report.hpp"
 #include "runner/format/log/log_file.hpp"
 #include "runner/format/terminal/color_rule.hpp"
 #include "runner/format/terminal/terminal_setup.hpp"
@@ -126,8 +129,12 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     RETURN_IF_ERROR(read_protocol);
     const TestProtocol& protocol = *read_protocol;
     setup.shard = protocol.shard;
+    // In a capturing json or junit run nothing but the report reaches standard output.
+    const bool machine_format =
+        options.format == OutputFormat::json || options.format == OutputFormat::junit;
+    const platform::PrivateStandardOutput report_fd(machine_format && !options.no_capture);
     // Each event of a format reaches standard output in one write, colours included.
-    FdWriter standard_output(STDOUT_FILENO);
+    FdWriter standard_output(report_fd.fd());
     BufferedWriter out(standard_output);
     const auto terminal = terminal_for(options, out, env);
     const ReportOutput output{out, terminal.get(),
@@ -146,6 +153,8 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     const auto outputs = make_run_report(
         options, output, setup.thread_count > 1, name_width_for(tests, options, setup.shard),
         log_file ? &*log_file : nullptr, junit_out ? &*junit_out : nullptr);
+    RunHardEndReport hard_end(options.format, report_fd.fd());
+    const platform::HardEndReportScope hard_end_scope(hard_end);
     const auto verdict = run_tests(tests, options, setup, *outputs);
     if (!verdict) {
         exit_with_io_error(verdict.error());

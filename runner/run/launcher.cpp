@@ -108,8 +108,9 @@ void Launcher::launch(const SelectedTest& test) {
         return;
     }
     if (settings_.running) {
-        slot.ticket = settings_.running->claim(test.entry->name, test.sequence,
-                                               platform::monotonic_now_ns(), slot.capture);
+        slot.ticket =
+            settings_.running->claim(test.entry->name, test.sequence, platform::monotonic_now_ns(),
+                                     slot.capture, test.entry);
     }
     // One pointer: the function keeps it without allocating.
     auto body = [&slot] { run_in_slot(slot); };

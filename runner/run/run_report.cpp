@@ -1,10 +1,22 @@
 #include "runner/run/run_report.hpp"
 
 #include "platform/propagate.hpp"
+#include "platform/report_gate.hpp"
 
 namespace runner {
 
+IoResult RunReport::test_started(const TestRef& test) {
+    const platform::ReportGateHold hold;
+    return outputs_.on_test_started(test);
+}
+
+IoResult RunReport::test_slow(const TestRef& test) {
+    const platform::ReportGateHold hold;
+    return outputs_.on_test_slow(test);
+}
+
 IoResult RunReport::test_finished(FinishedTest finished) {
+    const platform::ReportGateHold hold;
     RETURN_IF_ERROR(outputs_.on_test_finished(finished, state_));
     state_.record(std::move(finished));
     return {};

@@ -8,13 +8,14 @@
 namespace runner {
 
 // The run's report events: the outputs of the run, and the state the outcomes are counted
-// into. Used from the coordinating thread only.
+// into. Used from the coordinating thread only. Each event holds the report gate while the
+// outputs write it, so a hard end never cuts into it.
 class RunReport {
   public:
     RunReport(ReportFormatter& outputs, ReportState& state) : outputs_(outputs), state_(state) {}
 
-    IoResult test_started(const TestRef& test) { return outputs_.on_test_started(test); }
-    IoResult test_slow(const TestRef& test) { return outputs_.on_test_slow(test); }
+    IoResult test_started(const TestRef& test);
+    IoResult test_slow(const TestRef& test);
     // The outputs see the test while the state does not yet count it; then it is counted.
     IoResult test_finished(FinishedTest finished);
 

@@ -8,6 +8,7 @@
 
 #include "platform/panic.hpp"
 #include "platform/propagate.hpp"
+#include "platform/report_gate.hpp"
 #include "platform/running_tests.hpp"
 #include "platform/stdio_capture.hpp"
 #include "runner/run/execution.hpp"
@@ -87,7 +88,10 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     const std::vector<SelectedTest> benchmarks =
         options.run_benchmarks ? take_benchmarks(tests) : std::vector<SelectedTest>();
     const std::optional<std::uint64_t> seed = shuffle_seed_for(options);
-    RETURN_IF_ERROR(outputs.on_run_started(state.total, seed));
+    {
+        const platform::ReportGateHold hold;
+        RETURN_IF_ERROR(outputs.on_run_started(state.total, seed));
+    }
     if (seed) {
         shuffle_tests(tests, *seed);
     }
@@ -132,6 +136,7 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
                               " tests finished, but " + std::to_string(state.total) +
                               " were selected");
     }
+    const platform::ReportGateHold hold;
     RETURN_IF_ERROR(outputs.on_run_finished(state));
     return verdict_of(state);
 }

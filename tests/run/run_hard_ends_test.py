@@ -6,6 +6,7 @@ here sets the sanitizer options that leave SIGSEGV, SIGBUS, SIGFPE, SIGILL and S
 runner, so these tests also run under the asan and tsan presets. Sanitized programs cannot run
 under an address-space limit; the memory-limit test runs on the default build only."""
 
+import json
 import os
 import resource
 import signal
@@ -127,17 +128,18 @@ class OutsideTests(unittest.TestCase):
 
 
 class PrematureExit(unittest.TestCase):
-    def test_exit_inside_a_test_ends_with_101_and_names_it(self):
+    def test_exit_inside_a_test_ends_with_101_shows_its_output_and_names_it(self):
         done = run(*PARALLEL, "--exact", "exits_with_3")
         self.assertEqual(done.status, 101)
-        self.assertEqual(done.stdout, running(1))
+        self.assertEqual(done.stdout, running(1) + b"exits_with_3 wrote this\n")
         self.assertEqual(done.stderr, b"error: the process exited with status 3 while tests "
                          b"were running: exits_with_3\n")
 
     def test_exit_0_is_no_success_and_every_running_test_is_named(self):
         done = run(*PARALLEL, "--exact", "exits_with_0", "sleeps_for_a_minute")
         self.assertEqual(done.status, 101)
-        self.assertEqual(done.stdout, running(2))
+        # The output of every running test, as a crash shows the output of its test.
+        self.assertEqual(done.stdout, running(2) + b"sleeps_for_a_minute wrote this\n")
         self.assertEqual(done.stderr, b"error: the process exited with status 0 while tests "
                          b"were running: exits_with_0, sleeps_for_a_minute\n")
 
@@ -151,6 +153,90 @@ class PrematureExit(unittest.TestCase):
         done = run(*PARALLEL, "--exact", "forks_a_child_that_exits")
         self.assertEqual((done.status, done.stderr), (0, b""))
         self.assertIn(b"test forks_a_child_that_exits ... ok\n", done.stdout)
+
+
+JSON = ["-Z", "unstable-options", "--format", "json"]
+JUNIT = ["-Z", "unstable-options", "--format", "junit"]
+UNSTABLE = {"RUNNER_UNSTABLE": "1"}
+DECLARATION = b'<?xml version="1.0" encoding="UTF-8"?>'
+
+# A test that ends the run, what it takes, how the process ends and the first line on standard
+# error.
+HARD_ENDS = [
+    ("segfaults", {}, -signal.SIGSEGV, b"error: test `segfaults` received SIGSEGV\n"),
+    ("exits_with_3", {}, 101,
+     b"error: the process exited with status 3 while tests were running: exits_with_3\n"),
+]
+
+
+def failed_event(name, output):
+    """The failed event as the json format writes it for a failed test without a time."""
+    return (b'{ "type": "test", "name": "' + name.encode() + b'", "event": "failed", "stdout": "'
+            + output.replace(b"\n", b"\\n") + b'" }\n')
+
+
+def json_lines(output):
+    """Every line parsed, so that a line that is no JSON fails the test."""
+    return [json.loads(line) for line in output.decode().splitlines()]
+
+
+class MachineFormats(unittest.TestCase):
+    """A hard end keeps the json stream and the junit document on standard output readable."""
+
+    def test_json_ends_with_the_failed_event_of_the_test_that_ended_the_run(self):
+        for name, env, status, error in HARD_ENDS:
+            with self.subTest(name):
+                done = run(*PARALLEL, *JSON, "--exact", name, env={**UNSTABLE, **env})
+                self.assertEqual(done.status, status)
+                self.assertEqual(json_lines(done.stdout)[:2], [
+                    {"type": "suite", "event": "started", "test_count": 1},
+                    {"type": "test", "event": "started", "name": name}])
+                self.assertEqual(done.stdout.splitlines(keepends=True)[2:],
+                                 [failed_event(name, f"{name} wrote this\n".encode())])
+                self.assertTrue(done.stderr.startswith(error), done.stderr)
+
+    def test_json_after_a_panic_that_cannot_unwind_carries_its_report_in_the_event(self):
+        done = run(*PARALLEL, *JSON, "--exact", "panics_without_unwinding", env=UNSTABLE)
+        self.assertEqual(done.status, -signal.SIGABRT)
+        last = json_lines(done.stdout)[-1]
+        self.assertEqual((last["name"], last["event"]), ("panics_without_unwinding", "failed"))
+        self.assertTrue(last["stdout"].startswith("panics_without_unwinding wrote this\n"))
+        self.assertIn("cannot unwind", last["stdout"])
+
+    def test_junit_keeps_the_declaration_alone_and_shows_the_output_on_standard_error(self):
+        for name, env, status, error in HARD_ENDS:
+            with self.subTest(name):
+                done = run(*PARALLEL, *JUNIT, "--exact", name, env={**UNSTABLE, **env})
+                self.assertEqual(done.status, status)
+                self.assertEqual(done.stdout, DECLARATION)
+                self.assertTrue(done.stderr.startswith(f"{name} wrote this\n".encode() + error),
+                                done.stderr)
+
+    def test_raw_writes_to_descriptor_1_go_to_standard_error_in_capturing_machine_formats(self):
+        for args, to_stderr in ((JSON, True), (JUNIT, True), ([*JSON, "--nocapture"], False),
+                                ([], False)):
+            with self.subTest(args=args):
+                done = run(*PARALLEL, *args, "--exact", "writes_to_descriptor_1", env=UNSTABLE)
+                self.assertEqual(done.status, 0)
+                raw = b"a raw write to descriptor 1\n"
+                self.assertEqual(done.stderr, raw if to_stderr else b"")
+                self.assertEqual(raw in done.stdout, not to_stderr)
+                if args == JSON:
+                    self.assertEqual(json_lines(done.stdout)[-1]["event"], "ok")
+
+    def test_a_segfault_and_an_exit_at_once_give_one_whole_report(self):
+        name = "segfaults_while_another_thread_exits"
+        by_signal = (f"error: test `{name}` received SIGSEGV\n".encode() + still_running(name))
+        by_exit = f"error: the process exited with status 3 while tests were running: {name}\n"
+        ends = {-signal.SIGSEGV: by_signal, 101: by_exit.encode()}
+        for attempt in range(50):
+            with self.subTest(attempt=attempt):
+                done = run(*PARALLEL, *JSON, "--exact", name, env=UNSTABLE)
+                self.assertIn(done.status, ends)
+                self.assertEqual(done.stderr, ends[done.status])
+                json_lines(done.stdout)
+                self.assertEqual(done.stdout.splitlines(keepends=True)[2:],
+                                 [failed_event(name, f"{name} wrote this\n".encode())])
 
 
 @unittest.skipIf(SANITIZER, "sanitized programs cannot run under an address-space limit")

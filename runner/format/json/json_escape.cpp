@@ -2,42 +2,34 @@
 
 namespace runner::json {
 
-void append_escaped(std::string& out, std::string_view text) {
+std::string_view escape_of(unsigned char byte, std::array<char, 6>& room) noexcept {
     static constexpr char HEX_DIGITS[] = "0123456789abcdef";
-    for (const char c : text) {
-        const auto byte = static_cast<unsigned char>(c);
-        switch (byte) {
-            case '"':
-                out += "\\\"";
-                break;
-            case '\\':
-                out += "\\\\";
-                break;
-            case 0x08:
-                out += "\\b";
-                break;
-            case '\t':
-                out += "\\t";
-                break;
-            case '\n':
-                out += "\\n";
-                break;
-            case 0x0C:
-                out += "\\f";
-                break;
-            case '\r':
-                out += "\\r";
-                break;
-            default:
-                if (byte < 0x20 || byte == 0x7F) {
-                    out += "\\u00";
-                    out += HEX_DIGITS[byte >> 4];
-                    out += HEX_DIGITS[byte & 0x0F];
-                } else {
-                    out += c;
-                }
-        }
+    switch (byte) {
+        case '"':
+            return "\\\"";
+        case '\\':
+            return "\\\\";
+        case 0x08:
+            return "\\b";
+        case '\t':
+            return "\\t";
+        case '\n':
+            return "\\n";
+        case 0x0C:
+            return "\\f";
+        case '\r':
+            return "\\r";
+        default:
+            if (byte < 0x20 || byte == 0x7F) {
+                room = {'\\', 'u', '0', '0', HEX_DIGITS[byte >> 4], HEX_DIGITS[byte & 0x0F]};
+                return std::string_view(room.data(), room.size());
+            }
+            return {};
     }
+}
+
+void append_escaped(std::string& out, std::string_view text) {
+    escape_to(text, [&out](std::string_view piece) { out += piece; });
 }
 
 }  // namespace runner::json

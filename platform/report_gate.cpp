@@ -1,0 +1,68 @@
+#include "platform/report_gate.hpp"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <atomic>
+
+namespace platform {
+namespace {
+
+// The thread that writes an event now, and the thread of the hard end that closed the gate;
+// 0 for none. Sequentially consistent: a writer stores itself and then looks for a closer, a
+// closer stores itself and then looks for a writer, so at least one of them sees the other.
+std::atomic<long> writer{0};
+std::atomic<long> closer{0};
+
+constexpr long WAIT_STEP_NS = 1'000'000;
+constexpr long MAX_WAIT_STEPS = 5'000;
+
+[[noreturn]] void wait_for_the_end() noexcept {
+    for (;;) {
+        ::pause();
+    }
+}
+
+void sleep_one_step() noexcept {
+    timespec step{0, WAIT_STEP_NS};
+    ::nanosleep(&step, nullptr);
+}
+
+}  // namespace
+
+void enter_report_gate() noexcept {
+    if (closer.load() != 0) {
+        wait_for_the_end();
+    }
+    writer.store(::gettid());
+    if (closer.load() != 0) {
+        writer.store(0);
+        wait_for_the_end();
+    }
+}
+
+void leave_report_gate() noexcept {
+    writer.store(0);
+}
+
+bool close_report_gate() noexcept {
+    const long self = ::gettid();
+    long expected = 0;
+    if (!closer.compare_exchange_strong(expected, self)) {
+        if (expected == self) {
+            return false;
+        }
+        wait_for_the_end();
+    }
+    // The coordinator itself may be the thread that ends the run, in the middle of an event.
+    for (long step = 0; step < MAX_WAIT_STEPS; ++step) {
+        const long writing = writer.load();
+        if (writing == 0 || writing == self) {
+            break;
+        }
+        sleep_one_step();
+    }
+    return true;
+}
+
+}  // namespace platform
