@@ -38,22 +38,32 @@ void set_hard_end_report(HardEndReport* report) noexcept {
     current_report.store(report);
 }
 
-void report_hard_end_test(const RunningTestTicket& ticket) noexcept {
+bool read_running_test(const RunningTestTicket& ticket,
+                       std::span<char, RunningTests::NAME_CAPACITY> name,
+                       HardEndTest& test) noexcept {
     if (!ticket.valid()) {
-        return;
+        return false;
     }
     const RunningTests& table = *ticket.table;
-    char name[RunningTests::NAME_CAPACITY];
     const std::size_t length = table.copy_name(ticket, name);
     if (length == 0) {
-        return;
+        return false;
     }
-    report().report_test(HardEndTest{
-        .name = std::string_view(name, length),
+    test = HardEndTest{
+        .name = std::string_view(name.data(), length),
         .capture = table.capture_of(ticket),
         .detail = table.detail_of(ticket),
         .started_ns = table.started_ns_of(ticket),
-    });
+    };
+    return true;
+}
+
+void report_hard_end_test(const RunningTestTicket& ticket) noexcept {
+    char name[RunningTests::NAME_CAPACITY];
+    HardEndTest test;
+    if (read_running_test(ticket, name, test)) {
+        report().report_test(test);
+    }
 }
 
 void report_running_tests_at_hard_end() noexcept {

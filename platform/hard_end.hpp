@@ -61,6 +61,12 @@ class HardEndReportScope {
     HardEndReportScope& operator=(const HardEndReportScope&) = delete;
 };
 
+// The ticket's test as a hard end reads it, its name copied into `name`; false when the ticket
+// is stale.
+bool read_running_test(const RunningTestTicket& ticket,
+                       std::span<char, RunningTests::NAME_CAPACITY> name,
+                       HardEndTest& test) noexcept;
+
 // The ticket's test through the current report; nothing for a stale ticket.
 void report_hard_end_test(const RunningTestTicket& ticket) noexcept;
 // Every test of the published table that is still running, in launch order.

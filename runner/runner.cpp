@@ -19,6 +19,7 @@
 #include "platform/thread.hpp"
 #include "runner/format/formatter_factory.hpp"
 #include "runner/format/hard_end_report.hpp"
+#include "runner/format/junit/junit_file_hard_end.hpp"
 #include "runner/format/log/log_file.hpp"
 #include "runner/format/terminal/color_rule.hpp"
 #include "runner/format/terminal/terminal_setup.hpp"
@@ -141,10 +142,12 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
                               color_enabled(options.color, !options.no_capture, STDOUT_FILENO)};
     std::optional<LogFile> log_file = create_output_file(options.logfile);
     std::optional<LogFile> junit_file = create_output_file(protocol.xml_output_file);
-    // The JUnit document is written in pieces; the log file gets one line per event.
-    std::optional<BufferedWriter> junit_out;
+    junit::JunitFileProgress junit_progress;
+    std::optional<JunitFileOutput> junit_out;
+    std::optional<junit::JunitFileHardEnd> junit_hard_end;
     if (junit_file) {
-        junit_out.emplace(*junit_file);
+        junit_out.emplace(JunitFileOutput{*junit_file, junit_progress});
+        junit_hard_end.emplace(junit_file->fd(), junit_progress);
     }
     // Tells Bazel that this program runs only its shard's part.
     touch_or_exit(protocol.shard_status_file);
@@ -153,7 +156,8 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     const auto outputs = make_run_report(
         options, output, setup.thread_count > 1, name_width_for(tests, options, setup.shard),
         log_file ? &*log_file : nullptr, junit_out ? &*junit_out : nullptr);
-    RunHardEndReport hard_end(options.format, report_fd.fd());
+    RunHardEndReport hard_end(options.format, report_fd.fd(),
+                              junit_hard_end ? &*junit_hard_end : nullptr);
     const platform::HardEndReportScope hard_end_scope(hard_end);
     const auto verdict = run_tests(tests, options, setup, *outputs);
     if (!verdict) {

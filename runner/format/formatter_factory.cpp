@@ -4,6 +4,7 @@
 #include "runner/format/console/terse_formatter.hpp"
 #include "runner/format/fan_out.hpp"
 #include "runner/format/json/json_formatter.hpp"
+#include "runner/format/junit/junit_file_formatter.hpp"
 #include "runner/format/junit/junit_formatter.hpp"
 #include "runner/format/log/log_formatter.hpp"
 
@@ -44,7 +45,8 @@ std::unique_ptr<ReportFormatter> make_listing_formatter(const RunOptions& option
 
 std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, const ReportOutput& out,
                                                  bool multithreaded, std::size_t name_width,
-                                                 Writer* log_file, Writer* junit_file) {
+                                                 Writer* log_file,
+                                                 const JunitFileOutput* junit_file) {
     auto report = std::make_unique<FanOut>();
     if (log_file != nullptr) {
         report->add(std::make_unique<LogFormatter>(*log_file));
@@ -52,7 +54,7 @@ std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, cons
     report->add(make_run_formatter(options, out, multithreaded, name_width));
     if (junit_file != nullptr) {
         report->add(
-            std::make_unique<junit::JunitFormatter>(*junit_file, junit::TestTimes::measured));
+            std::make_unique<junit::JunitFileFormatter>(junit_file->file, junit_file->progress));
     }
     return report;
 }

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "runner/format/junit/junit_file_formatter.hpp"
 #include "runner/format/report_formatter.hpp"
 #include "runner/format/writer.hpp"
 #include "runner/options/run_options.hpp"
@@ -25,12 +26,19 @@ std::unique_ptr<ReportFormatter> make_run_formatter(const RunOptions& options,
 std::unique_ptr<ReportFormatter> make_listing_formatter(const RunOptions& options,
                                                         const ReportOutput& out);
 
+// The JUnit file that Bazel reads, and where it stands for the reports of hard ends.
+struct JunitFileOutput {
+    PositionalWriter& file;
+    junit::JunitFileProgress& progress;
+};
+
 // Every output of a run, one event at a time: the log line (when `log_file` is not null),
-// the chosen format, then the JUnit document with measured times (when `junit_file` is not
-// null), whatever the format.
+// the chosen format, then the JUnit file's document (when `junit_file` is not null), whatever
+// the format.
 std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, const ReportOutput& out,
                                                  bool multithreaded, std::size_t name_width,
-                                                 Writer* log_file, Writer* junit_file = nullptr);
+                                                 Writer* log_file,
+                                                 const JunitFileOutput* junit_file = nullptr);
 
 // Every output of a listing: the format's line, then the log line (when `log_file` is not null).
 std::unique_ptr<ReportFormatter> make_listing_report(const RunOptions& options,

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -14,6 +15,14 @@ class Writer {
     virtual ~Writer() = default;
     virtual IoResult write(std::string_view bytes) = 0;
     virtual IoResult flush() = 0;
+};
+
+// A file written at offsets, so that a document can stay complete while it grows: what
+// changes is written again in place.
+class PositionalWriter {
+  public:
+    virtual ~PositionalWriter() = default;
+    virtual IoResult write_at(std::uint64_t offset, std::string_view bytes) = 0;
 };
 
 // Terminal colour numbers: 0 to 7, and 8 to 15 for the bright forms; a terminal may know more.

@@ -15,7 +15,11 @@ namespace runner {
 // The kinds of outcome of one test.
 namespace outcome {
 struct Ok {};
-struct Failed {};
+struct Failed {
+    // The panic's message when it was text, as the JUnit file shows it; the report formats show
+    // the panic report in the captured output instead.
+    std::string panic_message;
+};
 struct FailedWithMessage {
     std::string message;
 };

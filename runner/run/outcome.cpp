@@ -37,7 +37,8 @@ TestOutcome panic_against_expectation(const CallEnd& end, std::string_view expec
 TestOutcome outcome_of_end(const TestDescriptor& test, const CallEnd& end) {
     switch (test.should_panic.mode) {
         case ShouldPanic::Mode::no:
-            return end.panicked ? TestOutcome{outcome::Failed{}} : TestOutcome{outcome::Ok{}};
+            return end.panicked ? TestOutcome{outcome::Failed{end.text.value_or(std::string())}}
+                                : TestOutcome{outcome::Ok{}};
         case ShouldPanic::Mode::yes:
             return end.panicked
                        ? TestOutcome{outcome::Ok{}}

@@ -80,10 +80,12 @@ class ShardedBazelTest(unittest.TestCase):
                 self.assertTrue(xml.endswith("</testsuites>\n"), xml)
                 self.assertEqual(xml.count("\n"), 1)
                 suite = ElementTree.fromstring(xml).find("testsuite")
-                cases = {case.get("name"): case for case in suite.iter("testcase")}
+                cases = {case.get("name"): case for case in suite.iter("testcase")
+                         if case.find("skipped") is None}
                 run_anywhere += cases
                 totals += int(suite.get("tests"))
                 skipped += int(suite.get("skipped"))
+                self.assertEqual(len(list(suite.iter("testcase"))), int(suite.get("tests")))
                 for name, case in cases.items():
                     self.assertEqual(case.get("classname"), "crate")
                     self.assertGreater(float(case.get("time")), 0, name)

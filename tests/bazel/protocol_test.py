@@ -172,15 +172,36 @@ class JunitFile(unittest.TestCase):
                 self.assertEqual(done.status, 101)
                 self.assertEqual(without_run_time(done.stdout), without_run_time(plain.stdout))
                 document = self.read_xml()
-                junit = e2e.run(FIXTURE, ["--test-threads", "1", "-Z", "unstable-options",
-                                          "--format", "junit"], env=GATE)
-                # The same document as the junit format writes, but with measured times.
-                self.assertEqual(e2e.normalize(re.sub(rb'time="[0-9.e-]+"', b'time="0"', document)),
-                                 e2e.normalize(junit.stdout))
-                times = {case.get("name"): float(case.get("time"))
-                         for case in ElementTree.fromstring(document).iter("testcase")}
-                self.assertGreaterEqual(times["sleeps_30ms"], 0.03)
-                self.assertGreater(min(times.values()), 0)
+                self.assertEqual(subprocess.run(["xmllint", "--noout", self.xml]).returncode, 0)
+                self.assertEqual(document.count(b"\n"), 1)
+                suite = ElementTree.fromstring(document).find("testsuite")
+                self.assertEqual([suite.get(total) for total in ("errors", "failures", "tests", "skipped")],
+                                 ["0", str(len(FAILING)), str(len(FIXTURE_TESTS)), str(len(IGNORED))])
+                cases = {case.get("name"): case for case in suite.iter("testcase")}
+                self.assertEqual(list(cases), FIXTURE_TESTS)
+                self.assertGreaterEqual(float(cases["sleeps_30ms"].get("time")), 0.03)
+                self.assertGreater(min(float(cases[name].get("time")) for name in cases
+                                       if name not in IGNORED), 0)
+
+    def test_the_file_names_each_failure_with_its_message_and_each_ignored_test_with_its_reason(self):
+        e2e.run(FIXTURE, ["--test-threads", "1"], env={"XML_OUTPUT_FILE": self.xml})
+        cases = {case.get("name"): case for case in ElementTree.fromstring(self.read_xml()).iter("testcase")}
+        for name in FAILING:
+            with self.subTest(name):
+                failure = cases[name].find("failure")
+                self.assertEqual(failure.get("type"), "assert")
+                self.assertEqual(failure.get("message"), failure.text.split("\n")[0])
+        mismatch = cases["should_panic_expected_mismatch"].find("failure")
+        self.assertEqual(mismatch.text, 'panic did not contain expected string\n'
+                         '      panic message: "a boom happened"\n expected substring: "other"')
+        by_panic = cases["fails_by_panic"]
+        self.assertEqual(by_panic.find("failure").text, "the answer was wrong")
+        # The output stays in system-out.
+        self.assertIn("panicked at", by_panic.find("system-out").text)
+        self.assertEqual(cases["ignored_with_message"].find("skipped").attrib,
+                         {"message": 'waits for "the fix"\nsee issue 7'})
+        self.assertEqual(cases["ignored_plain"].find("skipped").attrib, {})
+        self.assertEqual(len(cases["passes"]), 0)
 
     def test_no_time_suffix_and_no_time_limit_reach_the_console(self):
         done = e2e.run(FIXTURE, ["--test-threads", "1", "sleeps_30ms"], env={"XML_OUTPUT_FILE": self.xml})

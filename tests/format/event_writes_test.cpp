@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -33,6 +34,18 @@ class CountingWriter final : public runner::Writer {
     std::string text;
 };
 
+// The JUnit file: written at offsets, each call one pwrite(2).
+class FakeFile final : public runner::PositionalWriter {
+  public:
+    runner::IoResult write_at(std::uint64_t offset, std::string_view bytes) override {
+        text.resize(std::max<std::size_t>(text.size(), offset + bytes.size()));
+        text.replace(offset, bytes.size(), bytes);
+        return {};
+    }
+
+    std::string text;
+};
+
 TEST(BufferedWriter, HoldsEverythingUntilFlushThenWritesItOnce) {
     CountingWriter target;
     runner::BufferedWriter buffered(target);
@@ -61,29 +74,30 @@ TEST(BufferedWriter, FailedBytesAreReportedOnceAndNotSentAgain) {
     EXPECT_EQ(target.text(), "next");
 }
 
-// A run's outputs as the program sets them up: standard output and the JUnit file behind a
-// buffer, colours through a terminfo description, the log file written directly. With
+// A run's outputs as the program sets them up: standard output behind a buffer, colours through
+// a terminfo description, the log file written directly, the JUnit file at offsets. With
 // `buffered` false every piece goes straight to its destination, as it did before the buffers.
 struct Destinations {
     Destinations(const runner::RunOptions& options, bool multithreaded, bool use_color,
                  bool buffered)
         : stdout_buffer(standard_output),
-          junit_buffer(junit),
           stdout_writer(buffered ? static_cast<runner::Writer&>(stdout_buffer) : standard_output),
           terminal(stdout_writer, runner::mintty_description()),
-          report(runner::make_run_report(
-              options, runner::ReportOutput{stdout_writer, &terminal, use_color}, multithreaded, 8,
-              &log, buffered ? static_cast<runner::Writer*>(&junit_buffer) : &junit)) {}
+          junit_output{junit, junit_progress},
+          report(runner::make_run_report(options,
+                                         runner::ReportOutput{stdout_writer, &terminal, use_color},
+                                         multithreaded, 8, &log, &junit_output)) {}
 
-    std::vector<const CountingWriter*> all() const { return {&standard_output, &log, &junit}; }
+    std::vector<const CountingWriter*> all() const { return {&standard_output, &log}; }
 
     CountingWriter standard_output;
     CountingWriter log;
-    CountingWriter junit;
+    FakeFile junit;
+    runner::junit::JunitFileProgress junit_progress;
     runner::BufferedWriter stdout_buffer;
-    runner::BufferedWriter junit_buffer;
     runner::Writer& stdout_writer;
     runner::terminfo::TerminfoWriter terminal;
+    runner::JunitFileOutput junit_output;
     std::unique_ptr<runner::ReportFormatter> report;
 };
 
@@ -120,13 +134,11 @@ std::vector<Event> run_events(runner::ReportState& state) {
         return report.on_run_started(state.total, 7);
     });
     for (const runner::FinishedTest& test : tests) {
-        events.push_back([test](runner::ReportFormatter& report) {
-            return report.on_test_started(test);
-        });
+        events.push_back(
+            [test](runner::ReportFormatter& report) { return report.on_test_started(test); });
         if (std::holds_alternative<outcome::TimeLimitFailed>(test.outcome)) {
-            events.push_back([test](runner::ReportFormatter& report) {
-                return report.on_test_slow(test);
-            });
+            events.push_back(
+                [test](runner::ReportFormatter& report) { return report.on_test_slow(test); });
         }
         events.push_back([test, &state](runner::ReportFormatter& report) {
             const runner::IoResult written = report.on_test_finished(test, state);
@@ -195,11 +207,11 @@ TEST(EventWrites, EachEventIsOneWritePerDestinationWithTheSameBytes) {
         EXPECT_FALSE(buffered.standard_output.text.empty());
         EXPECT_FALSE(buffered.log.text.empty());
         EXPECT_FALSE(buffered.junit.text.empty());
+        EXPECT_EQ(buffered.junit.text, piecewise.junit.text);
         EXPECT_EQ(buffered.standard_output.text.contains("\x1b["), c.use_color);
         // The cases are worth running only where pieces were written separately before.
         if (c.format != json) {
-            EXPECT_GT(piecewise_writes, buffered.standard_output.writes + buffered.log.writes +
-                                            buffered.junit.writes);
+            EXPECT_GT(piecewise_writes, buffered.standard_output.writes + buffered.log.writes);
         }
     }
 }

@@ -11,8 +11,10 @@ import os
 import resource
 import signal
 import subprocess
+import tempfile
 import time
 import unittest
+import xml.etree.ElementTree as ElementTree
 
 import e2e
 
@@ -237,6 +239,73 @@ class MachineFormats(unittest.TestCase):
                 json_lines(done.stdout)
                 self.assertEqual(done.stdout.splitlines(keepends=True)[2:],
                                  [failed_event(name, f"{name} wrote this\n".encode())])
+
+
+class JunitFileAfterAHardEnd(unittest.TestCase):
+    """The XML_OUTPUT_FILE file stays a well-formed document that names the test that ended the
+    run, whatever ended it."""
+
+    def setUp(self):
+        self.folder = tempfile.TemporaryDirectory()
+        self.xml = os.path.join(self.folder.name, "test.xml")
+
+    def tearDown(self):
+        self.folder.cleanup()
+
+    def run_with_file(self, *args, env=None):
+        return run(*args, env={"XML_OUTPUT_FILE": self.xml, **(env or {})})
+
+    def read_suite(self):
+        """The suite element, once xmllint has accepted the file; its totals match its cases."""
+        checked = subprocess.run(["xmllint", "--noout", self.xml], stderr=subprocess.PIPE)
+        self.assertEqual(checked.returncode, 0, checked.stderr)
+        with open(self.xml, "rb") as xml:
+            suite = ElementTree.fromstring(xml.read()).find("testsuite")
+        cases = list(suite.iter("testcase"))
+        self.assertEqual(
+            [int(suite.get(total)) for total in ("tests", "errors", "failures", "skipped")],
+            [len(cases)] + [sum(case.find(child) is not None for case in cases)
+                            for child in ("error", "failure", "skipped")])
+        return {case.get("name"): case for case in cases}
+
+    def assert_ended_by(self, case, cause, output):
+        self.assertEqual(case.find("error").attrib, {"message": cause})
+        self.assertEqual(case.find("system-out").text, output)
+
+    def test_each_hard_end_leaves_the_finished_tests_and_the_running_ones(self):
+        cases = [
+            (["--test-threads", "1", "forks_a_child_that_exits", "segfaults"], {},
+             "test `segfaults` received SIGSEGV", "segfaults", []),
+            ([*PARALLEL, "--exact", "exits_with_3", "sleeps_for_a_minute_too"], {},
+             "the process exited with status 3", "exits_with_3", ["sleeps_for_a_minute_too"]),
+        ]
+        for args, env, cause, ended, also_running in cases:
+            with self.subTest(ended):
+                self.run_with_file(*args, env=env)
+                cases = self.read_suite()
+                self.assert_ended_by(cases[ended], cause, f"{ended} wrote this\n")
+                for name in also_running:
+                    self.assertEqual(cases[name].find("error").attrib, {"message": cause})
+                if "forks_a_child_that_exits" in args:
+                    self.assertEqual(len(cases["forks_a_child_that_exits"]), 0)
+                self.assertGreater(float(cases[ended].get("time")), 0)
+
+    def test_a_panic_that_cannot_unwind_is_named_with_its_message(self):
+        self.run_with_file(*PARALLEL, "--exact", "panics_without_unwinding")
+        case = self.read_suite()["panics_without_unwinding"]
+        self.assertEqual(case.find("error").get("message"), "panic in a function that cannot unwind")
+
+    def test_a_segfault_and_an_exit_at_once_leave_one_whole_document(self):
+        name = "segfaults_while_another_thread_exits"
+        causes = {-signal.SIGSEGV: f"test `{name}` received SIGSEGV",
+                  101: "the process exited with status 3"}
+        for attempt in range(50):
+            with self.subTest(attempt=attempt):
+                done = self.run_with_file(*PARALLEL, *JUNIT, "--exact", name, env=UNSTABLE)
+                self.assertIn(done.status, causes)
+                self.assertEqual(done.stdout, DECLARATION)
+                self.assert_ended_by(self.read_suite()[name], causes[done.status],
+                                     f"{name} wrote this\n")
 
 
 @unittest.skipIf(SANITIZER, "sanitized programs cannot run under an address-space limit")

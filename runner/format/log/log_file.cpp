@@ -1,6 +1,7 @@
 #include "runner/format/log/log_file.hpp"
 
 #include <fcntl.h>
+#include <unistd.h>
 
 #include <cerrno>
 
@@ -14,6 +15,22 @@ std::expected<LogFile, IoError> LogFile::create(const std::string& path) {
         return std::unexpected(IoError::from_errno(errno));
     }
     return LogFile(std::move(file));
+}
+
+IoResult LogFile::write_at(std::uint64_t offset, std::string_view bytes) {
+    while (!bytes.empty()) {
+        const ssize_t written =
+            ::pwrite(file_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
+        if (written < 0) {
+            if (errno == EINTR) {
+                continue;
+            }
+            return std::unexpected(IoError::from_errno(errno));
+        }
+        bytes.remove_prefix(static_cast<std::size_t>(written));
+        offset += static_cast<std::uint64_t>(written);
+    }
+    return {};
 }
 
 }  // namespace runner

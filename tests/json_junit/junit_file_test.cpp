@@ -1,0 +1,89 @@
+#include "runner/format/junit/junit_file_formatter.hpp"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <string>
+
+#include "descriptors.hpp"
+
+namespace {
+
+using json_junit_test::make_test;
+using namespace std::chrono_literals;
+namespace outcome = runner::outcome;
+
+class FakeFile final : public runner::PositionalWriter {
+  public:
+    runner::IoResult write_at(std::uint64_t offset, std::string_view bytes) override {
+        text.resize(std::max<std::size_t>(text.size(), offset + bytes.size()));
+        text.replace(offset, bytes.size(), bytes);
+        return {};
+    }
+
+    std::string text;
+};
+
+const std::string HEAD =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?><testsuites><testsuite name=\"test\" "
+    "package=\"test\" id=\"0\" ";
+const std::string CLOSING = "<system-out/><system-err/></testsuite></testsuites>\n";
+
+std::string totals(int errors, int failures, int tests, int skipped) {
+    std::string text = "errors=\"" + std::to_string(errors) + "\" failures=\"" +
+                       std::to_string(failures) + "\" tests=\"" + std::to_string(tests) +
+                       "\" skipped=\"" + std::to_string(skipped) + "\"";
+    return text + std::string(runner::junit::TOTALS_WIDTH - text.size(), ' ') + ">";
+}
+
+TEST(JunitFile, IsACompleteDocumentAfterEveryTestWithTotalsThatMatchItsCases) {
+    FakeFile file;
+    runner::junit::JunitFileProgress progress;
+    runner::junit::JunitFileFormatter formatter(file, progress);
+    ASSERT_TRUE(formatter.on_run_started(3, std::nullopt));
+    EXPECT_EQ(file.text, HEAD + totals(0, 0, 0, 0) + CLOSING);
+
+    const runner::TestDescriptor passing = make_test("passing");
+    const runner::TestDescriptor failing = make_test("failing");
+    const runner::TestDescriptor skipped =
+        json_junit_test::ignored(make_test("skipped"), "needs <a> \"server\"");
+    runner::ReportState state;
+    auto passed = report_fixtures::finished(passing, outcome::Ok{}, "hidden");
+    passed.elapsed = 2s;
+    ASSERT_TRUE(formatter.on_test_finished(passed, state));
+    const std::string passed_case =
+        "<testcase classname=\"integration\" name=\"passing\" time=\"2\"/>";
+    EXPECT_EQ(file.text, HEAD + totals(0, 0, 1, 0) + passed_case + CLOSING);
+
+    auto failed = report_fixtures::finished(
+        failing, outcome::Failed{"assertion failed: a > b\n  with a = 1"}, "panic report\n");
+    ASSERT_TRUE(formatter.on_test_finished(failed, state));
+    ASSERT_TRUE(
+        formatter.on_test_finished(report_fixtures::finished(skipped, outcome::Ignored{}), state));
+    EXPECT_EQ(file.text,
+              HEAD + totals(0, 1, 3, 1) + passed_case +
+                  "<testcase classname=\"integration\" name=\"failing\" time=\"0\">"
+                  "<failure message=\"assertion failed: a > b\" type=\"assert\">"
+                  "assertion failed: a &gt; b&#xA;  with a = 1</failure>"
+                  "<system-out><![CDATA[panic report]]>&#xA;<![CDATA[]]></system-out></testcase>"
+                  "<testcase classname=\"integration\" name=\"skipped\" time=\"0\">"
+                  "<skipped message=\"needs &lt;a> &quot;server&quot;\"/></testcase>" +
+                  CLOSING);
+    EXPECT_EQ(progress.cases_end.load(), file.text.size() - CLOSING.size());
+    EXPECT_EQ(progress.totals_at.load(), HEAD.size());
+    EXPECT_EQ(progress.tests.load(), 3u);
+    EXPECT_EQ(progress.failures.load(), 1u);
+    EXPECT_EQ(progress.skipped.load(), 1u);
+}
+
+TEST(JunitFile, TheTotalsKeepTheirWidthForTheLargestCounts) {
+    char room[runner::junit::TOTALS_WIDTH];
+    constexpr std::uint64_t MAX = UINT64_MAX;
+    const std::string_view text = runner::junit::totals_text({MAX, MAX, MAX, MAX}, room);
+    EXPECT_EQ(text.size(), runner::junit::TOTALS_WIDTH);
+    EXPECT_EQ(text.back(), ' ');
+    EXPECT_TRUE(text.starts_with("errors=\"18446744073709551615\" failures=\""));
+}
+
+}  // namespace
