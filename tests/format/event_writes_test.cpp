@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <functional>
@@ -12,6 +11,7 @@
 #include "runner/format/formatter_factory.hpp"
 #include "runner/format/terminal/mintty_description.hpp"
 #include "runner/format/terminal/terminfo_writer.hpp"
+#include "tests/support/fake_file.hpp"
 
 namespace {
 
@@ -34,17 +34,7 @@ class CountingWriter final : public runner::Writer {
     std::string text;
 };
 
-// The JUnit file: written at offsets, each call one pwrite(2).
-class FakeFile final : public runner::PositionalWriter {
-  public:
-    runner::IoResult write_at(std::uint64_t offset, std::string_view bytes) override {
-        text.resize(std::max<std::size_t>(text.size(), offset + bytes.size()));
-        text.replace(offset, bytes.size(), bytes);
-        return {};
-    }
-
-    std::string text;
-};
+using report_fixtures::FakeFile;
 
 TEST(BufferedWriter, HoldsEverythingUntilFlushThenWritesItOnce) {
     CountingWriter target;

@@ -2,11 +2,11 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <chrono>
 #include <string>
 
 #include "descriptors.hpp"
+#include "tests/support/fake_file.hpp"
 
 namespace {
 
@@ -14,16 +14,7 @@ using json_junit_test::make_test;
 using namespace std::chrono_literals;
 namespace outcome = runner::outcome;
 
-class FakeFile final : public runner::PositionalWriter {
-  public:
-    runner::IoResult write_at(std::uint64_t offset, std::string_view bytes) override {
-        text.resize(std::max<std::size_t>(text.size(), offset + bytes.size()));
-        text.replace(offset, bytes.size(), bytes);
-        return {};
-    }
-
-    std::string text;
-};
+using report_fixtures::FakeFile;
 
 const std::string HEAD =
     "<?xml version=\"1.0\" encoding=\"UTF-8\"?><testsuites><testsuite name=\"test\" "
