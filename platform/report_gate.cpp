@@ -4,6 +4,9 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cstdint>
+
+#include "platform/running_tests.hpp"
 
 namespace platform {
 namespace {
@@ -15,7 +18,7 @@ std::atomic<long> writer{0};
 std::atomic<long> closer{0};
 
 constexpr long WAIT_STEP_NS = 1'000'000;
-constexpr long MAX_WAIT_STEPS = 5'000;
+constexpr std::int64_t MAX_WAIT_NS = 5'000'000'000;
 
 [[noreturn]] void wait_for_the_end() noexcept {
     for (;;) {
@@ -55,14 +58,14 @@ bool close_report_gate() noexcept {
         wait_for_the_end();
     }
     // The coordinator itself may be the thread that ends the run, in the middle of an event.
-    for (long step = 0; step < MAX_WAIT_STEPS; ++step) {
+    const std::int64_t deadline = monotonic_now_ns() + MAX_WAIT_NS;
+    for (;;) {
         const long writing = writer.load();
-        if (writing == 0 || writing == self) {
-            break;
+        if (writing == 0 || writing == self || monotonic_now_ns() >= deadline) {
+            return true;
         }
         sleep_one_step();
     }
-    return true;
 }
 
 }  // namespace platform

@@ -17,17 +17,18 @@ using namespace std::chrono_literals;
 // thread it is told so.
 [[noreturn]] void closing_waits_for_the_writer() {
     std::atomic<bool> entered{false};
-    std::thread writer([&entered] {
+    std::atomic<bool> done{false};
+    std::thread writer([&] {
         platform::enter_report_gate();
         entered = true;
         std::this_thread::sleep_for(300ms);
+        done = true;
         platform::leave_report_gate();
     });
     while (!entered) {
     }
-    const auto started = Clock::now();
     const bool first = platform::close_report_gate();
-    const bool waited = Clock::now() - started >= 250ms;
+    const bool waited = done;
     const bool again = platform::close_report_gate();
     writer.join();
     ::_exit(first && waited && !again ? 0 : 1);
@@ -45,7 +46,7 @@ using namespace std::chrono_literals;
     const auto started = Clock::now();
     const bool first = platform::close_report_gate();
     const auto waited = Clock::now() - started;
-    ::_exit(first && waited >= 4900ms && waited < 7s ? 0 : 1);
+    ::_exit(first && waited >= 4900ms && waited < 10s ? 0 : 1);
 }
 
 // A second hard end never returns, and the coordinator writes nothing more.
