@@ -273,21 +273,25 @@ class JunitFileAfterAHardEnd(unittest.TestCase):
         self.assertEqual(case.find("system-out").text, output)
 
     def test_each_hard_end_leaves_the_finished_tests_and_the_running_ones(self):
+        # The arguments, what ended the run, the test that ended it, the tests that were still
+        # running and the one that had passed.
         cases = [
-            (["--test-threads", "1", "forks_a_child_that_exits", "segfaults"], {},
-             "test `segfaults` received SIGSEGV", "segfaults", []),
-            ([*PARALLEL, "--exact", "exits_with_3", "sleeps_for_a_minute_too"], {},
-             "the process exited with status 3", "exits_with_3", ["sleeps_for_a_minute_too"]),
+            (["--test-threads", "1", "forks_a_child_that_exits", "segfaults"],
+             "test `segfaults` received SIGSEGV", "segfaults", [], "forks_a_child_that_exits"),
+            ([*PARALLEL, "--exact", "exits_with_3", "sleeps_for_a_minute_too"],
+             "the process exited with status 3", "exits_with_3", ["sleeps_for_a_minute_too"],
+             None),
         ]
-        for args, env, cause, ended, also_running in cases:
+        for args, cause, ended, also_running, passed in cases:
             with self.subTest(ended):
-                self.run_with_file(*args, env=env)
+                self.run_with_file(*args)
                 cases = self.read_suite()
                 self.assert_ended_by(cases[ended], cause, f"{ended} wrote this\n")
                 for name in also_running:
                     self.assertEqual(cases[name].find("error").attrib, {"message": cause})
-                if "forks_a_child_that_exits" in args:
-                    self.assertEqual(len(cases["forks_a_child_that_exits"]), 0)
+                if passed:
+                    self.assertEqual(len(cases[passed]), 0)
+                self.assertEqual(len(cases), 1 + len(also_running) + (passed is not None))
                 self.assertGreater(float(cases[ended].get("time")), 0)
 
     def test_a_panic_that_cannot_unwind_is_named_with_its_message(self):
