@@ -287,11 +287,14 @@ class JunitFileAfterAHardEnd(unittest.TestCase):
                 self.run_with_file(*args)
                 cases = self.read_suite()
                 self.assert_ended_by(cases[ended], cause, f"{ended} wrote this\n")
-                for name in also_running:
+                # A test launched after the one that ends the run may not have started yet
+                # (slow thread creation under a sanitizer); once started, it is an error case.
+                started = [name for name in also_running if name in cases]
+                for name in started:
                     self.assertEqual(cases[name].find("error").attrib, {"message": cause})
                 if passed:
                     self.assertEqual(len(cases[passed]), 0)
-                self.assertEqual(len(cases), 1 + len(also_running) + (passed is not None))
+                self.assertEqual(len(cases), 1 + len(started) + (passed is not None))
                 self.assertGreater(float(cases[ended].get("time")), 0)
 
     def test_a_panic_that_cannot_unwind_is_named_with_its_message(self):
