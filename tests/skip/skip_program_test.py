@@ -69,6 +69,17 @@ class SkipProgram(unittest.TestCase):
         self.assertEqual((done.status, done.stderr), (0, b""))
         self.assertIn(b' failures="0" tests="2" skipped="2" >', done.stdout)
 
+    def test_the_junit_file_gives_the_reason_as_the_skipped_message(self):
+        with tempfile.TemporaryDirectory() as scratch:
+            path = os.path.join(scratch, "report.xml")
+            done = e2e.run(PROGRAM, ["--test-threads", "1", "with_a_reason", "without_a_reason"],
+                           env={"XML_OUTPUT_FILE": path})
+            with open(path, "rb") as kept:
+                document = kept.read()
+        self.assertEqual(done.status, 0)
+        self.assertIn(b'<skipped message="needs a server"/>', document)
+        self.assertEqual(document.count(b"<skipped/>"), 1)
+
 
 if __name__ == "__main__":
     unittest.main()

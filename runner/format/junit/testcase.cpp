@@ -86,12 +86,12 @@ IoResult write_testcase(Writer& out, const FinishedTest& test, bool show_output,
                                   " />"});
     }
     const std::string start = testcase_start(names, time);
-    if (std::holds_alternative<outcome::Ignored>(test.outcome)) {
+    if (const auto* ignored = std::get_if<outcome::Ignored>(&test.outcome)) {
         if (style == CaseStyle::console) {
             return {};
         }
-        return write_pieces(
-            out, {start + ">", skipped_piece(test.entry->ignore_message), "</testcase>"});
+        return write_pieces(out, {start + ">", skipped_piece(ignore_message(*ignored, *test.entry)),
+                                  "</testcase>"});
     }
     if (std::holds_alternative<outcome::Ok>(test.outcome)) {
         if (output.empty() || !show_output) {
