@@ -14,6 +14,11 @@ foreach(folder runner platform)
         FILES_MATCHING PATTERN "*.hpp")
 endforeach()
 
+# The GoogleTest layer's headers keep their include folder of their own, seen only through
+# runner::gtest.
+install(DIRECTORY ${PROJECT_SOURCE_DIR}/runner/gtest/include/
+    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/runner/runner/gtest/include)
+
 install(EXPORT runner-targets NAMESPACE runner:: DESTINATION ${RUNNER_PACKAGE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/runner-config.cmake.in
     ${PROJECT_BINARY_DIR}/runner-config.cmake

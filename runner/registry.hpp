@@ -29,6 +29,9 @@ class TestRegistration {
     const TestRegistration* next_;
 };
 
+// Orders tests by name, and tests of the same name by source position.
+void sort_by_name(std::vector<const TestDescriptor*>& tests);
+
 // Every registered test in the order the runner keeps: by name, and tests of the same name by
 // source position, so that the order does not depend on the order of linking.
 std::vector<const TestDescriptor*> registered_tests();

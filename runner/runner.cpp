@@ -58,14 +58,49 @@ std::optional<LogFile> create_output_file(const std::optional<std::string>& path
     return std::move(*created);
 }
 
-FatalOr<std::size_t> thread_count_for(const RunOptions& options, const platform::Environment& env) {
+// The runner's own entries take a layer with nothing in it: the process's arguments, the
+// runner's help, one thread per processor.
+struct EntrySettings {
+    const std::vector<std::string>& arguments;
+    std::string_view help_addition;
+    std::size_t default_thread_count = 0;
+    void (*on_run_planned)(std::span<const TestDescriptor* const>) = nullptr;
+    std::size_t filtered_out = 0;
+};
+
+// The process's environment with a layer's variables over it.
+class LayeredEnvironment final : public platform::Environment {
+  public:
+    LayeredEnvironment(const platform::Environment& base,
+                       const std::vector<std::pair<std::string, std::string>>& layer)
+        : base_(base), layer_(layer) {}
+
+    std::optional<std::string> get(std::string_view name) const override {
+        for (const auto& [variable, value] : layer_) {
+            if (variable == name) {
+                return value;
+            }
+        }
+        return base_.get(name);
+    }
+
+  private:
+    const platform::Environment& base_;
+    const std::vector<std::pair<std::string, std::string>>& layer_;
+};
+
+FatalOr<std::size_t> thread_count_for(const RunOptions& options, const platform::Environment& env,
+                                      std::size_t default_count) {
     if (options.test_threads) {
         return *options.test_threads;
     }
     const FatalOr<std::optional<std::size_t>> from_environment = thread_count_from_environment(env);
     RETURN_IF_ERROR(from_environment);
     const std::optional<std::size_t>& count = *from_environment;
-    return count ? *count : platform::logical_processor_count();
+    if (count) {
+        return *count;
+    }
+    return default_count != 0 ? default_count : platform::logical_processor_count();
 }
 
 void touch_or_exit(const std::optional<std::string>& path) {
@@ -116,9 +151,12 @@ int list(std::span<const TestDescriptor* const> tests, const RunOptions& options
 // The settings that only a run reads come first: a fatal one ends the process before anything
 // of the run is printed.
 FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
-                 const platform::Environment& env) {
+                 const platform::Environment& env, const EntrySettings& entry) {
     RunSetup setup;
-    const FatalOr<std::size_t> thread_count = thread_count_for(options, env);
+    setup.on_run_planned = entry.on_run_planned;
+    setup.filtered_out_before = entry.filtered_out;
+    const FatalOr<std::size_t> thread_count =
+        thread_count_for(options, env, entry.default_thread_count);
     RETURN_IF_ERROR(thread_count);
     setup.thread_count = *thread_count;
     const FatalOr<std::optional<std::chrono::seconds>> test_timeout =
@@ -185,11 +223,11 @@ using TableCheck = std::optional<std::string> (*)(std::span<const TestDescriptor
 
 // The exit status, or the fatal setting that ends the process instead.
 FatalOr<int> main_status(std::span<const TestDescriptor* const> tests, TableCheck check,
-                         const platform::Environment& env) {
-    const FatalOr<OptionsOutcome> read = read_options(platform::arguments(), env);
+                         const platform::Environment& env, const EntrySettings& entry) {
+    const FatalOr<OptionsOutcome> read = read_options(entry.arguments, env);
     RETURN_IF_ERROR(read);
     if (const auto* help = std::get_if<HelpRequested>(&*read)) {
-        platform::write_after_stdio(STDOUT_FILENO, help->text);
+        platform::write_after_stdio(STDOUT_FILENO, help->text + std::string(entry.help_addition));
         return 0;
     }
     if (const auto* error = std::get_if<OptionsError>(&*read)) {
@@ -209,12 +247,12 @@ FatalOr<int> main_status(std::span<const TestDescriptor* const> tests, TableChec
     if (options.list) {
         return list(tests, options);
     }
-    return run(tests, options, env);
+    return run(tests, options, env, entry);
 }
 
-void checked_test_main(std::span<const TestDescriptor* const> tests, TableCheck check) {
-    const platform::ProcessEnvironment env;
-    const FatalOr<int> status = main_status(tests, check, env);
+void checked_test_main(std::span<const TestDescriptor* const> tests, TableCheck check,
+                       const EntrySettings& entry, const platform::Environment& env) {
+    const FatalOr<int> status = main_status(tests, check, env, entry);
     // The end is a normal one, also with failed tests: the scratch directory of the code that
     // ran for no test goes now, also when the process then ends through quick_exit.
     remove_run_scratch_dir();
@@ -230,12 +268,25 @@ void checked_test_main(std::span<const TestDescriptor* const> tests, TableCheck 
 }  // namespace
 
 void test_main_static(std::span<const TestDescriptor* const> tests) {
-    checked_test_main(tests, &table_fault_message);
+    checked_test_main(tests, &table_fault_message,
+                      EntrySettings{platform::arguments(), {}, 0, nullptr, 0},
+                      platform::ProcessEnvironment());
 }
 
 void test_main() {
     const std::vector<const TestDescriptor*> tests = registered_tests();
-    checked_test_main(tests, &registry_fault_message);
+    checked_test_main(tests, &registry_fault_message,
+                      EntrySettings{platform::arguments(), {}, 0, nullptr, 0},
+                      platform::ProcessEnvironment());
+}
+
+void test_main_in_order(std::span<const TestDescriptor* const> tests, const LayerEntry& layer) {
+    const platform::ProcessEnvironment process;
+    checked_test_main(
+        tests, &duplicate_name_message,
+        EntrySettings{layer.arguments, layer.help_addition, layer.default_thread_count,
+                      layer.on_run_planned, layer.filtered_out},
+        LayeredEnvironment(process, layer.environment));
 }
 
 }  // namespace runner

@@ -1,6 +1,10 @@
 #pragma once
 
 #include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
 
 #include "runner/test_descriptor.hpp"
 
@@ -17,5 +21,30 @@ void test_main_static(std::span<const TestDescriptor* const> tests);
 // tests of one name are refused like a faulty table. The main routine that runner_main's
 // `main` hands to platform::start.
 void test_main();
+
+// What a layer over the runner (the GoogleTest layer) hands the entry besides its tests.
+struct LayerEntry {
+    // The arguments read in place of the process's, the program's name first: the layer has
+    // taken out its own flags and put in the options they stand for.
+    std::vector<std::string> arguments;
+    // Follows the runner's own help text.
+    std::string_view help_addition;
+    // The number of test threads when neither `--test-threads` nor RUNNER_TEST_THREADS gives
+    // one; 0 for one per processor, as the runner's own entries have it.
+    std::size_t default_thread_count = 0;
+    // Called on the coordinating thread before the first test starts, with every test that the
+    // run will call, so that the layer knows which of its tests run.
+    void (*on_run_planned)(std::span<const TestDescriptor* const> called) = nullptr;
+    // Environment variables the entry reads as if the process had them, over its own: what the
+    // layer's flags stand for (XML_OUTPUT_FILE, the shard variables, RUNNER_UNSTABLE).
+    std::vector<std::pair<std::string, std::string>> environment;
+    // How many tests the layer left out before handing over the rest: the run counts them as
+    // filtered out.
+    std::size_t filtered_out = 0;
+};
+
+// The entry for a layer that keeps its own order: the tests run and list in the order given,
+// and only two tests of one name are refused, like two registered ones.
+void test_main_in_order(std::span<const TestDescriptor* const> tests, const LayerEntry& layer);
 
 }  // namespace runner

@@ -1,5 +1,9 @@
 #include "runner/table_check.hpp"
 
+#include <vector>
+
+#include "runner/registry.hpp"
+
 namespace runner {
 namespace {
 
@@ -50,6 +54,12 @@ std::optional<std::string> registry_fault_message(std::span<const TestDescriptor
         }
     }
     return std::nullopt;
+}
+
+std::optional<std::string> duplicate_name_message(std::span<const TestDescriptor* const> tests) {
+    std::vector<const TestDescriptor*> sorted(tests.begin(), tests.end());
+    sort_by_name(sorted);
+    return registry_fault_message(sorted);
 }
 
 }  // namespace runner

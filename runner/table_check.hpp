@@ -51,4 +51,7 @@ std::optional<std::string> table_fault_message(std::span<const TestDescriptor* c
 // of both.
 std::optional<std::string> registry_fault_message(std::span<const TestDescriptor* const> sorted);
 
+// The same for tests in any order.
+std::optional<std::string> duplicate_name_message(std::span<const TestDescriptor* const> tests);
+
 }  // namespace runner

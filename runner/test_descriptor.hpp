@@ -15,6 +15,8 @@ class Bencher;
 // Success, or a failure that carries a text.
 using TestResult = std::expected<void, std::string>;
 using TestFn = TestResult (*)();
+// A test function that serves many tests, each telling it apart by its descriptor's context.
+using ContextTestFn = TestResult (*)(const void* context);
 using BenchFn = void (*)(Bencher&);
 
 enum class TestKind { unit, integration, documentation_example, other };
@@ -49,6 +51,10 @@ struct TestDescriptor {
     std::span<const std::string_view> labels;
     std::optional<std::uint64_t> timeout_seconds;
     bool exclusive = false;
+    // Set instead of test_fn by a layer that makes its tests while the program runs (the
+    // GoogleTest layer's instantiated tests): called with `context`.
+    ContextTestFn context_fn = nullptr;
+    const void* context = nullptr;
 
     constexpr bool is_benchmark() const { return bench_fn != nullptr; }
 };

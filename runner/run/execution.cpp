@@ -119,8 +119,9 @@ void settle_scratch(const TestOutcome& outcome, const ExecutionSettings& setting
 
 CallEnd call_test_function(const TestDescriptor& test) {
     return call_catching([&test]() -> CallEnd {
-        if (test.test_fn != nullptr) {
-            TestResult result = test.test_fn();
+        if (test.test_fn != nullptr || test.context_fn != nullptr) {
+            TestResult result =
+                test.test_fn != nullptr ? test.test_fn() : test.context_fn(test.context);
             if (!result) {
                 return CallEnd::with_text(std::move(result.error()));
             }

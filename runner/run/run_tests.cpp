@@ -34,6 +34,24 @@ std::vector<SelectedTest> take_benchmarks(std::vector<SelectedTest>& selection) 
     return benchmarks;
 }
 
+// The tests of the selection whose functions the run calls, tests before benchmarks.
+std::vector<const TestDescriptor*> called_tests(const std::vector<SelectedTest>& tests,
+                                                const std::vector<SelectedTest>& benchmarks,
+                                                const RunOptions& options) {
+    std::vector<const TestDescriptor*> called;
+    for (const SelectedTest& test : tests) {
+        if (!test.ignore && options.run_tests) {
+            called.push_back(test.entry);
+        }
+    }
+    for (const SelectedTest& bench : benchmarks) {
+        if (!bench.ignore) {
+            called.push_back(bench.entry);
+        }
+    }
+    return called;
+}
+
 // Abandoned tests no longer count as running once the run is over.
 struct ReleaseAtEnd {
     platform::RunningTests& running;
@@ -82,7 +100,7 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
 
     ReportState state;
     state.show_output = options.show_output;
-    state.filtered_out = table.size() - tests.size();
+    state.filtered_out = setup.filtered_out_before + table.size() - tests.size();
     state.total = tests.size();
     state.results.reserve(state.total);
     const std::vector<SelectedTest> benchmarks =
@@ -94,6 +112,9 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     }
     if (seed) {
         shuffle_tests(tests, *seed);
+    }
+    if (setup.on_run_planned != nullptr) {
+        setup.on_run_planned(called_tests(tests, benchmarks, options));
     }
 
     LoopSettings loop;

@@ -23,6 +23,10 @@ struct RunSetup {
     std::optional<std::chrono::seconds> test_timeout;
     // Under Bazel's sharding, the part of the selected tests that this process runs.
     std::optional<Shard> shard;
+    // Told, before the first test starts, every test that the run will call.
+    void (*on_run_planned)(std::span<const TestDescriptor* const> called) = nullptr;
+    // Tests that were left out before the table was handed over, counted as filtered out.
+    std::size_t filtered_out_before = 0;
 };
 
 // Selects, announces, runs and reports the tests to the run's outputs, and tells the verdict.

@@ -4,6 +4,9 @@
 - Nothing under runner/format includes runner/run.
 - No header directly under runner/ (what a test file includes) includes runner/format.
 - Nothing under runner/report includes runner/format, runner/run or runner/options.
+- Nothing of the runner outside runner/gtest includes the GoogleTest layer, and the layer
+  includes none of the run, the formats and the options: only the public headers, the checks,
+  the markers, the registry and the platform.
 """
 
 import os
@@ -53,6 +56,13 @@ def violations(root):
     check(_sources(root, "runner/report"),
           lambda t: t.startswith(("runner/format/", "runner/run/", "runner/options/")),
           "the report depends on no layer above it")
+    outside_layer = [path for folder in ("runner", "platform") for path in _sources(root, folder)
+                     if not path.startswith("runner/gtest/")]
+    check(outside_layer, lambda t: t.startswith(("runner/gtest/", "gtest/")),
+          "only the GoogleTest layer includes itself")
+    check(_sources(root, "runner/gtest"),
+          lambda t: t.startswith(("runner/run/", "runner/format/", "runner/options/")),
+          "the GoogleTest layer is built on the runner's public pieces")
     return found
 
 
@@ -69,15 +79,20 @@ class DependencyRule(unittest.TestCase):
             "runner/format/json/line.cpp": '#include "runner/run/run_tests.hpp"',
             "runner/check.hpp": '#  include "runner/format/writer.hpp"',
             "runner/report/state.hpp": '#include "runner/options/run_options.hpp"',
+            "runner/runner.cpp": '#include "runner/gtest/registry.hpp"',
+            "runner/check/expect.hpp": "#include <gtest/gtest.h>",
+            "runner/gtest/entry.cpp": '#include "runner/run/run_tests.hpp"',
         }
         allowed = {
             "runner/run/report.cpp": '#include "runner/format/report_formatter.hpp"',
             "runner/format/fan_out.cpp": '#include "runner/report/report_state.hpp"',
             "runner/format/console/lines.cpp": '#include "runner/format/writer.hpp"',
             "runner/text_form.hpp": '#include "runner/text/text_forms.hpp"',
+            "runner/gtest/registry.cpp": '#include "runner/test_descriptor.hpp"',
+            "runner/gtest/include/gtest/gtest.h": '#include "runner/gtest/assertions.hpp"',
         }
         with tempfile.TemporaryDirectory() as root:
-            for folder in ("run", "format", "report", "text", "options"):
+            for folder in ("run", "format", "report", "text", "options", "gtest", "check"):
                 os.makedirs(os.path.join(root, "runner", folder))
             for path, line in {**cases, **allowed}.items():
                 os.makedirs(os.path.dirname(os.path.join(root, path)), exist_ok=True)

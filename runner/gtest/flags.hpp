@@ -1,0 +1,40 @@
+#pragma once
+
+#include <cstdint>
+#include <expected>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/environment.hpp"
+
+namespace runner::gtest {
+
+// What GoogleTest's flags and variables ask of a run, in the runner's terms.
+struct GTestFlags {
+    // The program's name and every argument that is not a --gtest_ flag, then the runner's
+    // options that the flags stand for.
+    std::vector<std::string> runner_arguments;
+    // Variables the runner reads as if set: XML_OUTPUT_FILE, the shard variables,
+    // RUNNER_UNSTABLE for the options behind -Z.
+    std::vector<std::pair<std::string, std::string>> environment;
+    std::string filter = "*";
+    bool list_tests = false;
+    std::optional<std::uint64_t> random_seed;
+};
+
+// Reads the --gtest_ flags out of `arguments` (the program's name first) and GTEST_FILTER,
+// GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX from `env`. An unknown --gtest_ flag or a value that
+// does not fit is the error's text.
+std::expected<GTestFlags, std::string> read_gtest_flags(const std::vector<std::string>& arguments,
+                                                        const platform::Environment& env);
+
+// Whether an argument is one of GoogleTest's flags, which InitGoogleTest takes out of argv.
+bool is_gtest_flag(std::string_view argument);
+
+// The lines that runner::gtest_main's --help adds after the runner's own.
+extern const std::string_view GTEST_HELP;
+
+}  // namespace runner::gtest

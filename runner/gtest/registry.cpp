@@ -1,0 +1,211 @@
+#include "runner/gtest/registry.hpp"
+
+#include <deque>
+#include <map>
+#include <memory>
+#include <string_view>
+
+namespace runner::gtest {
+namespace {
+
+bool is_disabled_name(std::string_view name) {
+    return name.starts_with("DISABLED_");
+}
+
+struct Registry {
+    std::mutex mutex;
+    // Deques keep the addresses that descriptors and suites refer to.
+    std::deque<TestEntry> entries;
+    std::deque<SuiteState> suites;
+    std::map<std::string, SuiteState*, std::less<>> suites_by_name;
+    std::vector<DeferredRegistration*> deferred;
+    bool deferred_done = false;
+};
+
+Registry& registry() {
+    // Never destroyed: tests that a run abandons may still read their entries.
+    static auto* const instance = new Registry();
+    return *instance;
+}
+
+thread_local const TestEntry* running_entry = nullptr;
+thread_local TestRecord* running_record = nullptr;
+
+// While a single test runs, the one that failures on threads of no test count for.
+std::atomic<std::size_t> tests_running{0};
+std::atomic<TestRecord*> sole_record{nullptr};
+
+// Sets the current test for the time of its run and tells whether it is the only one.
+class RunningScope {
+  public:
+    RunningScope(const TestEntry& entry, TestRecord& record) {
+        running_entry = &entry;
+        running_record = &record;
+        if (tests_running.fetch_add(1) == 0) {
+            sole_record.store(&record);
+        } else {
+            sole_record.store(nullptr);
+        }
+    }
+    ~RunningScope() {
+        sole_record.store(nullptr);
+        tests_running.fetch_sub(1);
+        running_entry = nullptr;
+        running_record = nullptr;
+    }
+    RunningScope(const RunningScope&) = delete;
+    RunningScope& operator=(const RunningScope&) = delete;
+};
+
+// The suite's tear-down once the last of its tests in the run has ended, the fixture gone.
+class SuiteEnd {
+  public:
+    explicit SuiteEnd(SuiteState& suite) : suite_(suite) {}
+    ~SuiteEnd() {
+        if (suite_.remaining.fetch_sub(1) == 1) {
+            suite_.hooks.tear_down();
+        }
+    }
+    SuiteEnd(const SuiteEnd&) = delete;
+    SuiteEnd& operator=(const SuiteEnd&) = delete;
+
+  private:
+    SuiteState& suite_;
+};
+
+}  // namespace
+
+TestEntry::TestEntry(Declaration declaration, SuiteState& suite)
+    : full_name_(declaration.suite_name + "." + declaration.name),
+      disabled_(is_disabled_name(declaration.suite_name) || is_disabled_name(declaration.name)),
+      param_(std::move(declaration.param)),
+      factory_(declaration.factory),
+      suite_(suite) {
+    suite_name_ = std::move(declaration.suite_name);
+    name_ = std::move(declaration.name);
+    type_param_ = std::move(declaration.type_param);
+    value_param_ = std::move(declaration.value_param);
+    file_ = declaration.file;
+    line_ = declaration.line;
+    descriptor_.name = full_name_;
+    descriptor_.ignore = disabled_;
+    descriptor_.source_path = file_;
+    descriptor_.start_line = static_cast<std::size_t>(line_);
+    descriptor_.start_col = 1;
+    descriptor_.end_line = descriptor_.start_line;
+    descriptor_.end_col = 1;
+    descriptor_.context_fn = &run_entry;
+    descriptor_.context = this;
+}
+
+const ::testing::TestInfo* register_test(TestEntry::Declaration declaration) {
+    Registry& all = registry();
+    const std::lock_guard lock(all.mutex);
+    auto found = all.suites_by_name.find(declaration.suite_name);
+    if (found == all.suites_by_name.end()) {
+        SuiteState& suite = all.suites.emplace_back();
+        suite.name = declaration.suite_name;
+        suite.hooks = declaration.hooks;
+        found = all.suites_by_name.emplace(suite.name, &suite).first;
+    }
+    return &all.entries.emplace_back(std::move(declaration), *found->second);
+}
+
+void add_deferred(DeferredRegistration& registration) {
+    Registry& all = registry();
+    const std::lock_guard lock(all.mutex);
+    all.deferred.push_back(&registration);
+}
+
+std::vector<const TestEntry*> ordered_tests() {
+    Registry& all = registry();
+    std::vector<DeferredRegistration*> deferred;
+    {
+        const std::lock_guard lock(all.mutex);
+        if (!all.deferred_done) {
+            deferred = all.deferred;
+            all.deferred_done = true;
+        }
+    }
+    for (DeferredRegistration* registration : deferred) {
+        registration->register_tests();
+    }
+    const std::lock_guard lock(all.mutex);
+    // Suites are in the order their first test registered.
+    std::map<const SuiteState*, std::vector<const TestEntry*>> by_suite;
+    std::vector<const SuiteState*> suite_order;
+    for (const TestEntry& entry : all.entries) {
+        auto& tests = by_suite[&entry.suite()];
+        if (tests.empty()) {
+            suite_order.push_back(&entry.suite());
+        }
+        tests.push_back(&entry);
+    }
+    std::vector<const TestEntry*> ordered;
+    ordered.reserve(all.entries.size());
+    for (const SuiteState* suite : suite_order) {
+        const auto& tests = by_suite[suite];
+        ordered.insert(ordered.end(), tests.begin(), tests.end());
+    }
+    return ordered;
+}
+
+void plan_run(std::span<const TestDescriptor* const> called) {
+    for (SuiteState& suite : registry().suites) {
+        suite.remaining.store(0);
+    }
+    for (const TestDescriptor* test : called) {
+        if (test->context_fn == &run_entry) {
+            static_cast<const TestEntry*>(test->context)->suite().remaining.fetch_add(1);
+        }
+    }
+}
+
+const TestEntry* current_entry() {
+    return running_entry;
+}
+
+TestRecord* current_record() {
+    return running_record != nullptr ? running_record : sole_record.load();
+}
+
+const void* current_param() {
+    return running_entry != nullptr ? running_entry->param() : nullptr;
+}
+
+void FixtureAccess::set_up(::testing::Test& test) {
+    test.SetUp();
+}
+
+void FixtureAccess::test_body(::testing::Test& test) {
+    test.TestBody();
+}
+
+void FixtureAccess::tear_down(::testing::Test& test) {
+    test.TearDown();
+}
+
+TestResult run_entry(const void* context) {
+    const auto& entry = *static_cast<const TestEntry*>(context);
+    TestRecord record;
+    {
+        const RunningScope running(entry, record);
+        SuiteState& suite = entry.suite();
+        const SuiteEnd suite_end(suite);
+        std::call_once(suite.set_up_once, suite.hooks.set_up);
+        if (!record.fatal) {
+            const std::unique_ptr<::testing::Test> fixture(entry.factory()());
+            FixtureAccess::set_up(*fixture);
+            if (!record.fatal) {
+                FixtureAccess::test_body(*fixture);
+            }
+            FixtureAccess::tear_down(*fixture);
+        }
+    }
+    if (record.failed) {
+        return std::unexpected(std::string("the test failed"));
+    }
+    return {};
+}
+
+}  // namespace runner::gtest

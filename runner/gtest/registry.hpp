@@ -1,0 +1,131 @@
+#pragma once
+
+#include <atomic>
+#include <cstddef>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "runner/gtest/test.hpp"
+#include "runner/test_descriptor.hpp"
+
+// The layer's tests in GoogleTest's order, each with the runner's descriptor that runs it.
+namespace runner::gtest {
+
+using TestFactory = ::testing::Test* (*)();
+
+template <typename Fixture>
+::testing::Test* make_test() {
+    return new Fixture;
+}
+
+struct SuiteHooks {
+    void (*set_up)() = nullptr;
+    void (*tear_down)() = nullptr;
+};
+
+// A fixture's own SetUpTestSuite and TearDownTestSuite, or the older names, or those of the
+// class it derives from.
+template <typename Fixture>
+void set_up_suite() {
+    Fixture::SetUpTestSuite();
+    Fixture::SetUpTestCase();
+}
+
+template <typename Fixture>
+void tear_down_suite() {
+    Fixture::TearDownTestCase();
+    Fixture::TearDownTestSuite();
+}
+
+template <typename Fixture>
+SuiteHooks suite_hooks() {
+    return {&set_up_suite<Fixture>, &tear_down_suite<Fixture>};
+}
+
+// What a test has met while it runs, on any of its threads.
+struct TestRecord {
+    std::atomic<bool> failed{false};
+    std::atomic<bool> fatal{false};
+};
+
+struct SuiteState {
+    std::string name;
+    SuiteHooks hooks;
+    std::once_flag set_up_once;
+    // Tests of the suite that the run still calls; the last one to end tears the suite down.
+    std::atomic<std::size_t> remaining{0};
+};
+
+class TestEntry final : public ::testing::TestInfo {
+  public:
+    struct Declaration {
+        std::string suite_name;
+        std::string name;
+        std::optional<std::string> type_param;
+        std::optional<std::string> value_param;
+        std::shared_ptr<const void> param;
+        const char* file;
+        int line;
+        TestFactory factory;
+        SuiteHooks hooks;
+    };
+
+    TestEntry(Declaration declaration, SuiteState& suite);
+
+    const std::string& full_name() const { return full_name_; }
+    bool disabled() const { return disabled_; }
+    const TestDescriptor& descriptor() const { return descriptor_; }
+    const void* param() const { return param_.get(); }
+    SuiteState& suite() const { return suite_; }
+    TestFactory factory() const { return factory_; }
+
+  private:
+    std::string full_name_;
+    bool disabled_;
+    std::shared_ptr<const void> param_;
+    TestFactory factory_;
+    SuiteState& suite_;
+    TestDescriptor descriptor_;
+};
+
+// Registers a test; the suite is made when its first test registers.
+const ::testing::TestInfo* register_test(TestEntry::Declaration declaration);
+
+// Something that makes its tests when the program's run begins: an instantiated suite.
+class DeferredRegistration {
+  public:
+    virtual ~DeferredRegistration() = default;
+    virtual void register_tests() = 0;
+};
+
+// Deferred registrations run in the order they were added, once, after every test of static
+// initialisation registered.
+void add_deferred(DeferredRegistration& registration);
+
+// Every test: the deferred ones made first, suites in the order their first test registered,
+// tests in the order they registered.
+std::vector<const TestEntry*> ordered_tests();
+
+// Counts, per suite, the tests the run calls, so that the last of them tears the suite down.
+void plan_run(std::span<const TestDescriptor* const> called);
+
+// The test that the current thread runs, null on a thread of no test.
+const TestEntry* current_entry();
+TestRecord* current_record();
+
+// Runs one test of the layer on its thread: the suite's set-up once, a new fixture with
+// SetUp, the body and TearDown, the fixture's end, and the suite's tear-down after the last.
+TestResult run_entry(const void* entry);
+
+class FixtureAccess {
+  public:
+    static void set_up(::testing::Test& test);
+    static void test_body(::testing::Test& test);
+    static void tear_down(::testing::Test& test);
+};
+
+}  // namespace runner::gtest

@@ -1,0 +1,37 @@
+#include "runner/gtest/test.hpp"
+
+#include "runner/gtest/failures.hpp"
+#include "runner/gtest/registry.hpp"
+
+namespace testing {
+
+bool Test::HasFatalFailure() {
+    return ::runner::gtest::has_fatal_failure();
+}
+
+bool Test::HasNonfatalFailure() {
+    return ::runner::gtest::has_failure() && !::runner::gtest::has_fatal_failure();
+}
+
+bool Test::HasFailure() {
+    return ::runner::gtest::has_failure();
+}
+
+bool Test::IsSkipped() {
+    return false;
+}
+
+UnitTest* UnitTest::GetInstance() {
+    static UnitTest instance;
+    return &instance;
+}
+
+const TestInfo* UnitTest::current_test_info() const {
+    return ::runner::gtest::current_entry();
+}
+
+int UnitTest::random_seed() const {
+    return 0;
+}
+
+}  // namespace testing

@@ -1,0 +1,39 @@
+#include "runner/gtest/type_name.hpp"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace runner::gtest {
+
+std::string demangled_name(const char* mangled) {
+    int status = 0;
+    const std::unique_ptr<char, decltype(&std::free)> demangled(
+        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
+    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+}
+
+// GCC writes "... [with T = int; ...]", Clang "... [T = int]".
+std::string name_from_signature(std::string_view signature) {
+    const std::size_t start = signature.find("T = ");
+    if (start == std::string_view::npos) {
+        return std::string(signature);
+    }
+    std::string_view rest = signature.substr(start + 4);
+    int depth = 0;
+    std::size_t end = 0;
+    for (; end < rest.size(); ++end) {
+        const char c = rest[end];
+        if (c == '<' || c == '(' || c == '[') {
+            ++depth;
+        } else if ((c == ';' || c == ']') && depth == 0) {
+            break;
+        } else if (c == '>' || c == ')' || c == ']') {
+            --depth;
+        }
+    }
+    return std::string(rest.substr(0, end));
+}
+
+}  // namespace runner::gtest
