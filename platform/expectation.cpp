@@ -39,9 +39,13 @@ std::string expectation_report(std::string_view thread_name, long thread_id,
 }
 
 void fail_expectation(std::string message, std::source_location location) {
+    fail_expectation_at(std::move(message), format_location(location));
+}
+
+void fail_expectation_at(std::string message, std::string_view location) {
     add_panic_context(message);
-    std::string report = expectation_report(current_thread_name(), current_thread_id(),
-                                            format_location(location), message);
+    std::string report =
+        expectation_report(current_thread_name(), current_thread_id(), location, message);
     report += requested_backtrace();
     // Counted before it shows, so that whoever reads the report may rely on the count.
     count_failure(message);

@@ -23,6 +23,10 @@ std::string expectation_report(std::string_view thread_name, long thread_id,
 void fail_expectation(std::string message,
                       std::source_location location = std::source_location::current());
 
+// The same at a place given as "{file}:{line}" text, for a layer whose checks name a place
+// other than their own (GoogleTest's ADD_FAILURE_AT).
+void fail_expectation_at(std::string message, std::string_view location);
+
 // The failed expectations counted so far for the current thread's test. A thread of no test
 // keeps a count of its own, so that a caller may compare the count before and after a call.
 std::size_t failed_expectations();

@@ -2,8 +2,7 @@
 
 #include <vector>
 
-#include "platform/capture.hpp"
-#include "platform/panic.hpp"
+#include "platform/expectation.hpp"
 #include "runner/gtest/registry.hpp"
 
 namespace runner::gtest {
@@ -29,33 +28,26 @@ std::string place_text(SourcePlace place) {
 }  // namespace
 
 void report_failure(SourcePlace place, std::string_view message, bool fatal) {
-    std::string report = platform::thread_report_start(platform::current_thread_name(),
-                                                       platform::current_thread_id());
-    report += "failed a check at ";
-    report += place_text(place);
-    report += ":\n";
-    report += message;
+    std::string text(message);
     if (!traces.empty()) {
-        report += "\nGoogle Test trace:";
+        text += "\nGoogle Test trace:";
         for (auto trace = traces.rbegin(); trace != traces.rend(); ++trace) {
-            report += "\n";
-            report += trace->file;
-            report += ":" + std::to_string(trace->line) + ": " + trace->message;
+            text += "\n";
+            text += trace->file;
+            text += ":" + std::to_string(trace->line) + ": " + trace->message;
         }
     }
-    report += "\n";
-    platform::write_thread_stderr(report);
-    if (TestRecord* record = current_record()) {
-        record->failed = true;
-        if (fatal) {
+    // A fatal failure is marked first: whoever reads the report may rely on the mark.
+    if (fatal) {
+        if (TestRecord* record = current_record()) {
             record->fatal = true;
         }
     }
+    platform::fail_expectation_at(std::move(text), place_text(place));
 }
 
 bool has_failure() {
-    const TestRecord* record = current_record();
-    return record != nullptr && record->failed;
+    return platform::failed_expectations() > 0;
 }
 
 bool has_fatal_failure() {

@@ -202,9 +202,7 @@ TestResult run_entry(const void* context) {
             FixtureAccess::tear_down(*fixture);
         }
     }
-    if (record.failed) {
-        return std::unexpected(std::string("the test failed"));
-    }
+    // A failed assertion has been counted for the test, which fails it.
     return {};
 }
 

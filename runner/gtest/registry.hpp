@@ -46,9 +46,8 @@ SuiteHooks suite_hooks() {
     return {&set_up_suite<Fixture>, &tear_down_suite<Fixture>};
 }
 
-// What a test has met while it runs, on any of its threads.
+// The fatal failures of a test; the runner counts every failure itself.
 struct TestRecord {
-    std::atomic<bool> failed{false};
     std::atomic<bool> fatal{false};
 };
 
