@@ -55,6 +55,10 @@ struct TestDescriptor {
     // GoogleTest layer's instantiated tests): called with `context`.
     ContextTestFn context_fn = nullptr;
     const void* context = nullptr;
+    // Set by a layer whose names carry their own JUnit class: the length of the name's class
+    // part, which one separator character follows (GoogleTest's "Suite.Name"); 0 for the
+    // kind's own rule.
+    std::size_t junit_class_length = 0;
 
     constexpr bool is_benchmark() const { return bench_fn != nullptr; }
 };

@@ -16,7 +16,7 @@
 
 #define RUNNER_GTEST_TEST_(suite, name, parent)                                             \
     class suite##_##name##_Test : public parent {                                           \
-      public:                                                                               \
+        RUNNER_GTEST_SUITE_HOOKS_(parent)                                                   \
         suite##_##name##_Test() = default;                                                  \
                                                                                             \
       private:                                                                              \
@@ -24,10 +24,10 @@
     };                                                                                      \
     [[maybe_unused]] static const ::testing::TestInfo* const                                \
         RUNNER_GTEST_NAME_(runner_gtest_info_##suite##_##name##_, __LINE__) =               \
-            ::runner::gtest::register_test({#suite, #name, ::std::nullopt, ::std::nullopt,  \
-                                            nullptr, __FILE__, __LINE__,                    \
-                                            &::runner::gtest::make_test<suite##_##name##_Test>, \
-                                            ::runner::gtest::suite_hooks<parent>()});       \
+            ::runner::gtest::register_test(                                                 \
+                {#suite, #name, ::std::nullopt, ::std::nullopt, nullptr, __FILE__, __LINE__, \
+                 &::runner::gtest::make_test<suite##_##name##_Test>,                        \
+                 ::runner::gtest::suite_hooks<suite##_##name##_Test>()});                   \
     void suite##_##name##_Test::TestBody()
 
 #define GTEST_TEST(suite, name) RUNNER_GTEST_TEST_(suite, name, ::testing::Test)
@@ -38,7 +38,7 @@
 
 #define TEST_P(suite, name)                                                                 \
     class suite##_##name##_Test : public suite {                                            \
-      public:                                                                               \
+        RUNNER_GTEST_SUITE_HOOKS_(suite)                                                    \
         suite##_##name##_Test() = default;                                                  \
                                                                                             \
       private:                                                                              \
@@ -48,7 +48,7 @@
         RUNNER_GTEST_NAME_(runner_gtest_pattern_##suite##_##name##_, __LINE__) =            \
             ::runner::gtest::ParamSuite<suite>::instance().add_pattern(                     \
                 #suite, #name, &::runner::gtest::make_test<suite##_##name##_Test>,          \
-                __FILE__, __LINE__);                                                        \
+                ::runner::gtest::suite_hooks<suite##_##name##_Test>(), __FILE__, __LINE__); \
     void suite##_##name##_Test::TestBody()
 
 // The generator and the optional name generator are evaluated when the run begins.
@@ -66,9 +66,11 @@
 #define TYPED_TEST(suite, name)                                                             \
     template <typename gtest_TypeParam_>                                                    \
     class suite##_##name##_Test : public suite<gtest_TypeParam_> {                          \
-      private:                                                                              \
         using TestFixture = suite<gtest_TypeParam_>;                                        \
         using TypeParam = gtest_TypeParam_;                                                 \
+        RUNNER_GTEST_SUITE_HOOKS_(TestFixture)                                              \
+                                                                                            \
+      private:                                                                              \
         void TestBody() override;                                                           \
     };                                                                                      \
     [[maybe_unused]] static const bool                                                      \
@@ -87,9 +89,11 @@
     namespace gtest_suite_##suite##_ {                                                      \
     template <typename gtest_TypeParam_>                                                    \
     class name : public suite<gtest_TypeParam_> {                                           \
-      private:                                                                              \
         using TestFixture = suite<gtest_TypeParam_>;                                        \
         using TypeParam = gtest_TypeParam_;                                                 \
+        RUNNER_GTEST_SUITE_HOOKS_(TestFixture)                                              \
+                                                                                            \
+      private:                                                                              \
         void TestBody() override;                                                           \
     };                                                                                      \
     }                                                                                       \

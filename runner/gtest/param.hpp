@@ -144,9 +144,9 @@ class ParamSuite final : public DeferredRegistration {
         return *suite;
     }
 
-    bool add_pattern(const char* suite, const char* name, TestFactory factory, const char* file,
-                     int line) {
-        patterns_.push_back({suite, name, factory, file, line});
+    bool add_pattern(const char* suite, const char* name, TestFactory factory, SuiteHooks hooks,
+                     const char* file, int line) {
+        patterns_.push_back({suite, name, factory, hooks, file, line});
         return true;
     }
 
@@ -180,7 +180,7 @@ class ParamSuite final : public DeferredRegistration {
                     register_test({suite, std::string(pattern.name) + "/" + made.names[i],
                                    std::nullopt, ::testing::PrintToString(made.values[i]),
                                    std::make_shared<const ParamType>(made.values[i]), pattern.file,
-                                   pattern.line, pattern.factory, suite_hooks<Fixture>()});
+                                   pattern.line, pattern.factory, pattern.hooks});
                 }
             }
         }
@@ -191,6 +191,7 @@ class ParamSuite final : public DeferredRegistration {
         const char* suite;
         const char* name;
         TestFactory factory;
+        SuiteHooks hooks;
         const char* file;
         int line;
     };

@@ -94,6 +94,7 @@ TestEntry::TestEntry(Declaration declaration, SuiteState& suite)
     descriptor_.start_col = 1;
     descriptor_.end_line = descriptor_.start_line;
     descriptor_.end_col = 1;
+    descriptor_.junit_class_length = suite_name_.size();
     descriptor_.context_fn = &run_entry;
     descriptor_.context = this;
 }
@@ -188,19 +189,19 @@ void FixtureAccess::tear_down(::testing::Test& test) {
 TestResult run_entry(const void* context) {
     const auto& entry = *static_cast<const TestEntry*>(context);
     TestRecord record;
+    // The suite's set-up and tear-down run outside the test, as GoogleTest's do: no current
+    // test info there; their failures still count for this test.
+    SuiteState& suite = entry.suite();
+    const SuiteEnd suite_end(suite);
+    std::call_once(suite.set_up_once, suite.hooks.set_up);
     {
         const RunningScope running(entry, record);
-        SuiteState& suite = entry.suite();
-        const SuiteEnd suite_end(suite);
-        std::call_once(suite.set_up_once, suite.hooks.set_up);
+        const std::unique_ptr<::testing::Test> fixture(entry.factory()());
+        FixtureAccess::set_up(*fixture);
         if (!record.fatal) {
-            const std::unique_ptr<::testing::Test> fixture(entry.factory()());
-            FixtureAccess::set_up(*fixture);
-            if (!record.fatal) {
-                FixtureAccess::test_body(*fixture);
-            }
-            FixtureAccess::tear_down(*fixture);
+            FixtureAccess::test_body(*fixture);
         }
+        FixtureAccess::tear_down(*fixture);
     }
     // A failed assertion has been counted for the test, which fails it.
     return {};

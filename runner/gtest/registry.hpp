@@ -27,24 +27,30 @@ struct SuiteHooks {
     void (*tear_down)() = nullptr;
 };
 
-// A fixture's own SetUpTestSuite and TearDownTestSuite, or the older names, or those of the
-// class it derives from.
-template <typename Fixture>
-void set_up_suite() {
-    Fixture::SetUpTestSuite();
-    Fixture::SetUpTestCase();
-}
-
-template <typename Fixture>
-void tear_down_suite() {
-    Fixture::TearDownTestCase();
-    Fixture::TearDownTestSuite();
-}
-
-template <typename Fixture>
+// The suite hooks that RUNNER_GTEST_SUITE_HOOKS_ gave a test class.
+template <typename Test>
 SuiteHooks suite_hooks() {
-    return {&set_up_suite<Fixture>, &tear_down_suite<Fixture>};
+    return {&Test::runner_gtest_set_up_suite_, &Test::runner_gtest_tear_down_suite_};
 }
+
+}  // namespace runner::gtest
+
+// Inside each test class: its fixture's SetUpTestSuite and TearDownTestSuite (or the older
+// names, or those of a class the fixture derives from), which the fixture may keep protected.
+// clang-format off
+#define RUNNER_GTEST_SUITE_HOOKS_(fixture)                                                  \
+  public:                                                                                   \
+    static void runner_gtest_set_up_suite_() {                                              \
+        fixture::SetUpTestSuite();                                                          \
+        fixture::SetUpTestCase();                                                           \
+    }                                                                                       \
+    static void runner_gtest_tear_down_suite_() {                                           \
+        fixture::TearDownTestCase();                                                        \
+        fixture::TearDownTestSuite();                                                       \
+    }
+// clang-format on
+
+namespace runner::gtest {
 
 // The fatal failures of a test; the runner counts every failure itself.
 struct TestRecord {

@@ -7,11 +7,19 @@
 
 namespace runner::gtest {
 
+// libstdc++'s inline namespace of the C++11 string ABI is left out, as GoogleTest shows types.
 std::string demangled_name(const char* mangled) {
     int status = 0;
     const std::unique_ptr<char, decltype(&std::free)> demangled(
         abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+    std::string name =
+        status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+    constexpr std::string_view INLINE_NAMESPACE = "std::__cxx11::";
+    for (std::size_t at = name.find(INLINE_NAMESPACE); at != std::string::npos;
+         at = name.find(INLINE_NAMESPACE, at)) {
+        name.erase(at + 5, INLINE_NAMESPACE.size() - 5);
+    }
+    return name;
 }
 
 // GCC writes "... [with T = int; ...]", Clang "... [T = int]".

@@ -39,9 +39,12 @@ bool same(int a, int b) {
 
 enum Plain { plain_a, plain_b = 7 };
 enum class Scoped : short { x = 3 };
+// No padding: the bytes of padding differ from build to build.
 struct Pod {
     int a;
-    char b;
+    short b;
+    char c;
+    char d;
 };
 struct Streamed {
     int v;
@@ -216,7 +219,7 @@ TEST(Printer, Forms) {
     SHOW(static_cast<int*>(nullptr));
     SHOW(plain_b);
     SHOW(Scoped::x);
-    SHOW(Pod{1, 'x'});
+    SHOW(Pod{1, 2, 'x', 'y'});
     SHOW(counting_bytes<3>());
     SHOW(counting_bytes<131>());
     SHOW(counting_bytes<133>());

@@ -103,4 +103,17 @@ INSTANTIATE_TEST_SUITE_P(
         NamesCase{TestKind::documentation_example, "  doc.md  -  item ", "doc.md", "item"},
         NamesCase{TestKind::other, "db::x - y", "unknown", "db::x - y"}));
 
+// A layer's own split, GoogleTest's suite and test, whatever the kind.
+TEST(CaseNames, FollowALayersOwnClass) {
+    runner::TestDescriptor test = json_junit_test::make_test("Inst/Suite.Walk/0", TestKind::unit);
+    test.junit_class_length = 10;
+    const auto names = runner::junit::case_names(test);
+    EXPECT_EQ(names.class_name, "Inst/Suite");
+    EXPECT_EQ(names.test_name, "Walk/0");
+    test.name = "a::b.c";
+    test.junit_class_length = 4;
+    EXPECT_EQ(runner::junit::case_names(test).class_name, "a::b");
+    EXPECT_EQ(runner::junit::case_names(test).test_name, "c");
+}
+
 }  // namespace

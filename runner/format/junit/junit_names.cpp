@@ -40,6 +40,10 @@ CaseNames documentation_names(std::string_view name) noexcept {
 }  // namespace
 
 CaseNames case_names(const TestDescriptor& descriptor) noexcept {
+    const std::size_t class_length = descriptor.junit_class_length;
+    if (class_length > 0 && class_length < descriptor.name.size()) {
+        return {descriptor.name.substr(0, class_length), descriptor.name.substr(class_length + 1)};
+    }
     switch (descriptor.test_kind) {
         case TestKind::integration:
             return {"integration", descriptor.name};

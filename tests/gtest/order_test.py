@@ -1,0 +1,154 @@
+"""Declarations of every kind against GoogleTest's: one source with a main of its own built
+against the layer and against GoogleTest; their listings, the order of tests and fixture steps,
+and GoogleTest's flags on the layer.
+
+Argument: the folder of tests/options, whose expected_help.txt is the runner's own help."""
+
+import os
+import re
+import sys
+import tempfile
+import unittest
+import xml.etree.ElementTree as ElementTree
+
+import e2e
+
+FIXTURE = "gtest_order_fixture"
+REFERENCE = "gtest_order_reference"
+OPTIONS_DIR = sys.argv.pop(1)
+_STEP = re.compile(r"step (\S+) (\S+)$", re.M)
+
+
+def steps(output):
+    return _STEP.findall(output)
+
+
+def run_names(output):
+    """The tests the runner ran, in order; ignored ones are reported, not run."""
+    return re.findall(r"^test (\S+) \.\.\. (?!ignored$)", output, re.M)
+
+
+class AgainstGoogleTest(unittest.TestCase):
+    def test_the_listing_is_googletests(self):
+        expected = e2e.run(REFERENCE, ["--gtest_list_tests"])
+        listed = e2e.run(FIXTURE, ["--gtest_list_tests"])
+        self.assertEqual(listed.status, 0)
+        self.assertEqual(listed.stdout, expected.stdout)
+        self.assertIn(b"Typed/1.  # TypeParam = std::basic_string<char,", listed.stdout)
+
+    def test_a_filtered_listing_is_googletests(self):
+        flag = "--gtest_filter=*Numbers*:Typed*-*Run*"
+        self.assertEqual(e2e.run(FIXTURE, [flag, "--gtest_list_tests"]).stdout,
+                         e2e.run(REFERENCE, [flag, "--gtest_list_tests"]).stdout)
+
+    def test_tests_and_fixture_steps_run_in_googletests_order(self):
+        for flags in ([], ["--gtest_also_run_disabled_tests"], ["--gtest_filter=Shared.*"]):
+            with self.subTest(flags=flags):
+                reference = e2e.run(REFERENCE, flags).stdout.decode()
+                ran = e2e.run(FIXTURE, [*flags, "--no-capture"])
+                output = ran.stdout.decode()
+                self.assertEqual(steps(output), steps(reference))
+                self.assertEqual(run_names(output),
+                                 re.findall(r"^\[ RUN      \] (\S+)$", reference, re.M))
+
+    def test_failures_in_the_body_and_in_set_up_end_as_googletests(self):
+        ran = e2e.run(FIXTURE, ["--gtest_filter=Fail*"])
+        self.assertEqual(ran.status, 101)
+        output = ran.stdout.decode()
+        self.assertEqual(steps(output), [("set-up", "Fails.FatalInBody"),
+                                         ("tear-down", "Fails.FatalInBody"),
+                                         ("set-up", "FailsInSetUp.BodySkipped"),
+                                         ("tear-down", "FailsInSetUp.BodySkipped")])
+        self.assertIn("test result: FAILED. 0 passed; 2 failed; 0 ignored; 0 measured; "
+                      "41 filtered out", output)
+
+    def test_disabled_tests_are_ignored_with_their_names(self):
+        output = e2e.run(FIXTURE, ["--gtest_filter=*DISABLED_*"]).stdout.decode()
+        self.assertIn("test DISABLED_Suite.Off ... ignored\n", output)
+        self.assertIn("test Zeta.DISABLED_Later ... ignored\n", output)
+        self.assertIn("0 passed; 0 failed; 2 ignored", output)
+
+
+class Flags(unittest.TestCase):
+    def test_an_unknown_flag_is_an_error_naming_it(self):
+        ran = e2e.run(FIXTURE, ["--gtest_bogus=1"])
+        self.assertEqual(ran.status, 101)
+        self.assertEqual(ran.stdout, b"")
+        self.assertEqual(ran.stderr, b"error: unknown GoogleTest flag `--gtest_bogus=1`\n")
+
+    def test_flags_that_change_nothing_are_accepted(self):
+        flags = ["--gtest_catch_exceptions=0", "--gtest_break_on_failure", "--gtest_print_time=1",
+                 "--gtest_death_test_style=threadsafe", "--gtest_stack_trace_depth=10",
+                 "--gtest_repeat=1", "--gtest_filter=Alpha.*"]
+        ran = e2e.run(FIXTURE, flags)
+        self.assertEqual(ran.status, 0, ran.stderr)
+        self.assertEqual(run_names(ran.stdout.decode()), ["Alpha.First"])
+
+    def test_values_that_do_not_fit_are_errors(self):
+        for flag in ("--gtest_repeat=2", "--gtest_color=purple", "--gtest_output=json",
+                     "--gtest_random_seed=x"):
+            with self.subTest(flag=flag):
+                ran = e2e.run(FIXTURE, [flag])
+                self.assertEqual(ran.status, 101)
+                self.assertRegex(ran.stderr.decode(), rf"^error: `{re.escape(flag)}`: .+\n$")
+
+    def test_the_filter_comes_from_the_environment_unless_given(self):
+        env = {"GTEST_FILTER": "Beta.*"}
+        self.assertEqual(run_names(e2e.run(FIXTURE, env=env).stdout.decode()), ["Beta.Last"])
+        ran = e2e.run(FIXTURE, ["--gtest_filter=Alpha.*"], env=env)
+        self.assertEqual(run_names(ran.stdout.decode()), ["Alpha.First"])
+
+    def test_the_xml_output_is_the_junit_document_with_suites_as_classes(self):
+        with tempfile.TemporaryDirectory() as directory:
+            for flag, path in ((f"--gtest_output=xml:{directory}/out.xml", "out.xml"),
+                               (f"--gtest_output=xml:{directory}/", f"{FIXTURE}.xml")):
+                with self.subTest(flag=flag):
+                    ran = e2e.run(FIXTURE, [flag, "--gtest_filter=Shared.*:Listed/Numbers.*"])
+                    self.assertEqual(ran.status, 0)
+                    cases = ElementTree.parse(os.path.join(directory, path)).iter("testcase")
+                    self.assertEqual(
+                        [(case.get("classname"), case.get("name")) for case in cases],
+                        [("Shared", "One"), ("Shared", "Two"), ("Listed/Numbers", "Walk/0"),
+                         ("Listed/Numbers", "Walk/1"), ("Listed/Numbers", "Run/0"),
+                         ("Listed/Numbers", "Run/1")])
+
+    def test_googletests_shard_variables_shard_the_run(self):
+        names = []
+        for index in range(3):
+            env = {"GTEST_TOTAL_SHARDS": "3", "GTEST_SHARD_INDEX": str(index)}
+            ran = e2e.run(FIXTURE, ["--gtest_filter=*Numbers*"], env=env)
+            self.assertEqual(ran.status, 0)
+            names += run_names(ran.stdout.decode())
+        everything = run_names(e2e.run(FIXTURE, ["--gtest_filter=*Numbers*"]).stdout.decode())
+        self.assertEqual(sorted(names), sorted(everything))
+        self.assertEqual(len(everything), 12)
+
+    def test_shuffle_and_fail_fast_reach_the_runner(self):
+        shuffled = e2e.run(FIXTURE, ["--gtest_shuffle", "--gtest_random_seed=7",
+                                     "--gtest_filter=*Numbers*"])
+        self.assertEqual(shuffled.status, 0)
+        self.assertIn(b"shuffle seed: 7", shuffled.stdout)
+        self.assertEqual(sorted(run_names(shuffled.stdout.decode())),
+                         sorted(run_names(e2e.run(FIXTURE, ["--gtest_filter=*Numbers*"])
+                                          .stdout.decode())))
+        stopped = e2e.run(FIXTURE, ["--gtest_fail_fast", "--gtest_filter=Fail*"])
+        self.assertEqual(stopped.status, 101)
+        self.assertEqual(run_names(stopped.stdout.decode()), ["Fails.FatalInBody"])
+
+    def test_the_help_is_the_runners_with_googletests_flags_after_it(self):
+        with open(os.path.join(OPTIONS_DIR, "expected_help.txt"), encoding="utf-8") as expected:
+            runner_help = expected.read().replace("Usage: prog ", "Usage: prog ", 1)
+        ran = e2e.run(FIXTURE, ["--help"])
+        self.assertEqual(ran.status, 0)
+        text = ran.stdout.decode()
+        program = os.path.join(e2e.BIN_DIR, FIXTURE)
+        self.assertTrue(text.startswith(runner_help.replace("Usage: prog ", f"Usage: {program} ")))
+        added = text[len(runner_help) - len("prog") + len(program):]
+        self.assertTrue(added.startswith("\nGoogleTest flags:\n"))
+        self.assertIn("--gtest_filter=", added)
+        self.assertIn("Tests run one at a time, in the order they were registered, unless "
+                      "--test-threads or\nRUNNER_TEST_THREADS asks for more threads.\n", added)
+
+
+if __name__ == "__main__":
+    unittest.main()
