@@ -100,10 +100,11 @@ inline SourcePlace place_of(const std::source_location& where) {
     RUNNER_GTEST_FATAL_(format(RUNNER_GTEST_TEXTS_(__VA_ARGS__), __VA_ARGS__))
 
 #define RUNNER_GTEST_NO_FATAL_FAILURE_(kind, ...)                                           \
-    if (const bool runner_gtest_had_fatal = ::runner::gtest::has_fatal_failure(); false) {} \
+    if (const ::std::size_t runner_gtest_fatal_before = ::runner::gtest::fatal_failures();  \
+            false) {}                                                                      \
     else if ([&] { __VA_ARGS__; }(), false) {}                                             \
     else RUNNER_GTEST_##kind##_(::runner::gtest::check_no_new_fatal_failure(                \
-        #__VA_ARGS__, runner_gtest_had_fatal))
+        #__VA_ARGS__, runner_gtest_fatal_before))
 
 #ifdef __cpp_exceptions
 #define RUNNER_GTEST_THROW_RESULT_(statement, type)                                         \

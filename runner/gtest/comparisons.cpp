@@ -118,8 +118,9 @@ bool current_exception_is_std() {
 }
 #endif
 
-::testing::AssertionResult check_no_new_fatal_failure(const char* statement_text, bool had_fatal) {
-    if (had_fatal || !has_fatal_failure()) {
+::testing::AssertionResult check_no_new_fatal_failure(const char* statement_text,
+                                                      std::size_t fatal_before) {
+    if (fatal_failures() == fatal_before) {
         return ::testing::AssertionSuccess();
     }
     return failure(std::string("Expected: ") + statement_text +

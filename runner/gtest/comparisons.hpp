@@ -164,6 +164,7 @@ std::string current_exception_description();
 bool current_exception_is_std();
 #endif
 
-::testing::AssertionResult check_no_new_fatal_failure(const char* statement_text, bool had_fatal);
+::testing::AssertionResult check_no_new_fatal_failure(const char* statement_text,
+                                                      std::size_t fatal_before);
 
 }  // namespace runner::gtest

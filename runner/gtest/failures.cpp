@@ -40,7 +40,7 @@ void report_failure(SourcePlace place, std::string_view message, bool fatal) {
     // A fatal failure is marked first: whoever reads the report may rely on the mark.
     if (fatal) {
         if (TestRecord* record = current_record()) {
-            record->fatal = true;
+            ++record->fatal;
         }
     }
     platform::fail_expectation_at(std::move(text), place_text(place));
@@ -51,8 +51,16 @@ bool has_failure() {
 }
 
 bool has_fatal_failure() {
+    return fatal_failures() > 0;
+}
+
+std::size_t fatal_failures() {
     const TestRecord* record = current_record();
-    return record != nullptr && record->fatal;
+    return record != nullptr ? record->fatal.load() : 0;
+}
+
+bool has_nonfatal_failure() {
+    return platform::failed_expectations() > fatal_failures();
 }
 
 ScopedTrace::ScopedTrace(const char* file, int line, std::string message) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -21,6 +22,8 @@ void report_failure(SourcePlace place, std::string_view message, bool fatal);
 // What the current test has met so far.
 bool has_failure();
 bool has_fatal_failure();
+bool has_nonfatal_failure();
+std::size_t fatal_failures();
 
 // The trace lines of SCOPED_TRACE while in scope, innermost first in every failure.
 class ScopedTrace {

@@ -198,7 +198,7 @@ TestResult run_entry(const void* context) {
         const RunningScope running(entry, record);
         const std::unique_ptr<::testing::Test> fixture(entry.factory()());
         FixtureAccess::set_up(*fixture);
-        if (!record.fatal) {
+        if (record.fatal == 0) {
             FixtureAccess::test_body(*fixture);
         }
         FixtureAccess::tear_down(*fixture);

@@ -54,7 +54,7 @@ namespace runner::gtest {
 
 // The fatal failures of a test; the runner counts every failure itself.
 struct TestRecord {
-    std::atomic<bool> fatal{false};
+    std::atomic<std::size_t> fatal{0};
 };
 
 struct SuiteState {

@@ -10,7 +10,7 @@ bool Test::HasFatalFailure() {
 }
 
 bool Test::HasNonfatalFailure() {
-    return ::runner::gtest::has_failure() && !::runner::gtest::has_fatal_failure();
+    return ::runner::gtest::has_nonfatal_failure();
 }
 
 bool Test::HasFailure() {

@@ -240,3 +240,21 @@ TEST(Printer, Forms) {
     SHOW(std::vector<char>{'a'});
     SHOW(std::vector<std::string>{"x", "y"});
 }
+
+namespace {
+
+void fails_fatally() {
+    ASSERT_EQ(1, 2) << "inner";
+}
+
+}  // namespace
+
+TEST(Failures, NoFatalFailure) {
+    EXPECT_FALSE(HasNonfatalFailure());
+    EXPECT_NO_FATAL_FAILURE(fails_fatally());
+    EXPECT_TRUE(HasFatalFailure());
+    EXPECT_TRUE(HasNonfatalFailure());
+    EXPECT_NO_FATAL_FAILURE(SUCCEED());
+    ASSERT_NO_FATAL_FAILURE(fails_fatally()) << "stops here";
+    ADD_FAILURE() << "not reached";
+}
