@@ -27,6 +27,13 @@ class Samples(unittest.TestCase):
                 self.assertEqual(_POINTER_PARAMETER.sub("", listed.stdout.decode()),
                                  reference_listing(number))
 
+    def test_a_sample_built_without_exceptions_and_rtti_lists_and_passes_alike(self):
+        listed = e2e.run("gtest_sample6_plain", ["--gtest_list_tests"])
+        self.assertEqual(listed.stdout.decode(), reference_listing(6))
+        ran = e2e.run("gtest_sample6_plain")
+        self.assertEqual(ran.status, 0, ran.stdout.decode())
+        self.assertIn("test result: ok. 12 passed; 0 failed", ran.stdout.decode())
+
     def test_each_sample_passes_running_googletests_tests_in_its_order(self):
         for number in SAMPLES:
             with self.subTest(sample=number):
