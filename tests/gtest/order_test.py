@@ -51,6 +51,18 @@ class AgainstGoogleTest(unittest.TestCase):
                 self.assertEqual(run_names(output),
                                  re.findall(r"^\[ RUN      \] (\S+)$", reference, re.M))
 
+    def test_in_parallel_a_suite_is_set_up_once_and_torn_down_after_its_last_test(self):
+        for _ in range(5):
+            ran = e2e.run(FIXTURE, ["--gtest_filter=Shared.*:*Numbers*", "--test-threads", "4",
+                                    "--no-capture"])
+            self.assertEqual(ran.status, 0)
+            shared = [what for what, test in steps(ran.stdout.decode())
+                      if what.startswith("suite-") or test.startswith("Shared.")]
+            self.assertEqual(shared[0], "suite-set-up")
+            self.assertEqual(shared[-1], "suite-tear-down")
+            self.assertEqual(sorted(shared[1:-1]), ["body", "body", "set-up", "set-up",
+                                                    "tear-down", "tear-down"])
+
     def test_failures_in_the_body_and_in_set_up_end_as_googletests(self):
         ran = e2e.run(FIXTURE, ["--gtest_filter=Fail*"])
         self.assertEqual(ran.status, 101)
