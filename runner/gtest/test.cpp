@@ -2,6 +2,7 @@
 
 #include "runner/gtest/failures.hpp"
 #include "runner/gtest/registry.hpp"
+#include "runner/temp_dir.hpp"
 
 namespace testing {
 
@@ -19,6 +20,10 @@ bool Test::HasFailure() {
 
 bool Test::IsSkipped() {
     return false;
+}
+
+std::string TempDir() {
+    return ::runner::temp_dir().string() + "/";
 }
 
 UnitTest* UnitTest::GetInstance() {

@@ -90,6 +90,10 @@ class TestInfo {
     int line_ = 0;
 };
 
+// The current test's own scratch directory, with a trailing '/': made on first use, removed
+// when the test passes and kept when it fails (runner::temp_dir); the run's own outside a test.
+std::string TempDir();
+
 class UnitTest {
   public:
     static UnitTest* GetInstance();
