@@ -14,14 +14,30 @@
 #define RUNNER_GTEST_NAME_(a, b) RUNNER_GTEST_NAME_INNER_(a, b)
 #define RUNNER_GTEST_NAME_INNER_(a, b) a##b
 
-#define RUNNER_GTEST_TEST_(suite, name, parent)                                             \
-    class suite##_##name##_Test : public parent {                                           \
-        RUNNER_GTEST_SUITE_HOOKS_(parent)                                                   \
-        suite##_##name##_Test() = default;                                                  \
+// The class of one test: the fixture's suite hooks, the body to define after the macro.
+#define RUNNER_GTEST_CLASS_(test_class, fixture)                                            \
+    class test_class : public fixture {                                                     \
+        RUNNER_GTEST_SUITE_HOOKS_(fixture)                                                  \
+        test_class() = default;                                                             \
                                                                                             \
       private:                                                                              \
         void TestBody() override;                                                           \
-    };                                                                                      \
+    }
+
+// The same for a typed test, a template over TypeParam with TestFixture naming its fixture.
+#define RUNNER_GTEST_TYPED_CLASS_(test_class, fixture)                                      \
+    template <typename gtest_TypeParam_>                                                    \
+    class test_class : public fixture<gtest_TypeParam_> {                                   \
+        using TestFixture = fixture<gtest_TypeParam_>;                                      \
+        using TypeParam = gtest_TypeParam_;                                                 \
+        RUNNER_GTEST_SUITE_HOOKS_(TestFixture)                                              \
+                                                                                            \
+      private:                                                                              \
+        void TestBody() override;                                                           \
+    }
+
+#define RUNNER_GTEST_TEST_(suite, name, parent)                                             \
+    RUNNER_GTEST_CLASS_(suite##_##name##_Test, parent);                                     \
     [[maybe_unused]] static const ::testing::TestInfo* const                                \
         RUNNER_GTEST_NAME_(runner_gtest_info_##suite##_##name##_, __LINE__) =               \
             ::runner::gtest::register_test(                                                 \
@@ -37,13 +53,7 @@
 #define TEST_F(fixture, name) RUNNER_GTEST_TEST_(fixture, name, fixture)
 
 #define TEST_P(suite, name)                                                                 \
-    class suite##_##name##_Test : public suite {                                            \
-        RUNNER_GTEST_SUITE_HOOKS_(suite)                                                    \
-        suite##_##name##_Test() = default;                                                  \
-                                                                                            \
-      private:                                                                              \
-        void TestBody() override;                                                           \
-    };                                                                                      \
+    RUNNER_GTEST_CLASS_(suite##_##name##_Test, suite);                                      \
     [[maybe_unused]] static const bool                                                      \
         RUNNER_GTEST_NAME_(runner_gtest_pattern_##suite##_##name##_, __LINE__) =            \
             ::runner::gtest::ParamSuite<suite>::instance().add_pattern(                     \
@@ -64,15 +74,7 @@
     using gtest_type_names_##suite##_ = ::runner::gtest::NameGenerator<__VA_ARGS__>::type
 
 #define TYPED_TEST(suite, name)                                                             \
-    template <typename gtest_TypeParam_>                                                    \
-    class suite##_##name##_Test : public suite<gtest_TypeParam_> {                          \
-        using TestFixture = suite<gtest_TypeParam_>;                                        \
-        using TypeParam = gtest_TypeParam_;                                                 \
-        RUNNER_GTEST_SUITE_HOOKS_(TestFixture)                                              \
-                                                                                            \
-      private:                                                                              \
-        void TestBody() override;                                                           \
-    };                                                                                      \
+    RUNNER_GTEST_TYPED_CLASS_(suite##_##name##_Test, suite);                                \
     [[maybe_unused]] static const bool                                                      \
         RUNNER_GTEST_NAME_(runner_gtest_typed_##suite##_##name##_, __LINE__) =              \
             ::runner::gtest::register_typed_test<suite##_##name##_Test,                     \
@@ -87,15 +89,7 @@
 
 #define TYPED_TEST_P(suite, name)                                                           \
     namespace gtest_suite_##suite##_ {                                                      \
-    template <typename gtest_TypeParam_>                                                    \
-    class name : public suite<gtest_TypeParam_> {                                           \
-        using TestFixture = suite<gtest_TypeParam_>;                                        \
-        using TypeParam = gtest_TypeParam_;                                                 \
-        RUNNER_GTEST_SUITE_HOOKS_(TestFixture)                                              \
-                                                                                            \
-      private:                                                                              \
-        void TestBody() override;                                                           \
-    };                                                                                      \
+    RUNNER_GTEST_TYPED_CLASS_(name, suite);                                                 \
     }                                                                                       \
     template <typename gtest_TypeParam_>                                                    \
     void gtest_suite_##suite##_::name<gtest_TypeParam_>::TestBody()

@@ -1,6 +1,7 @@
 #include "runner/gtest/printer.hpp"
 
 #include <cstdio>
+#include <utility>
 
 namespace runner::gtest {
 namespace {
@@ -24,37 +25,16 @@ enum class Escape { none, named, hex };
 
 // Writes one character of a character or string literal; `quote` is the quote that needs a
 // backslash there.
+constexpr std::pair<char32_t, std::string_view> NAMED_ESCAPES[] = {
+    {'\0', "\\0"}, {'\\', "\\\\"}, {'\a', "\\a"}, {'\b', "\\b"}, {'\f', "\\f"},
+    {'\n', "\\n"}, {'\r', "\\r"},  {'\t', "\\t"}, {'\v', "\\v"}};
+
 Escape write_escaped(char32_t c, char quote, std::ostream& out) {
-    switch (c) {
-        case '\0':
-            out << "\\0";
+    for (const auto& [code, text] : NAMED_ESCAPES) {
+        if (c == code) {
+            out << text;
             return Escape::named;
-        case '\\':
-            out << "\\\\";
-            return Escape::named;
-        case '\a':
-            out << "\\a";
-            return Escape::named;
-        case '\b':
-            out << "\\b";
-            return Escape::named;
-        case '\f':
-            out << "\\f";
-            return Escape::named;
-        case '\n':
-            out << "\\n";
-            return Escape::named;
-        case '\r':
-            out << "\\r";
-            return Escape::named;
-        case '\t':
-            out << "\\t";
-            return Escape::named;
-        case '\v':
-            out << "\\v";
-            return Escape::named;
-        default:
-            break;
+        }
     }
     if (c == static_cast<char32_t>(quote)) {
         out << '\\' << quote;
