@@ -29,7 +29,7 @@ void main_routine() {
     const platform::ProcessEnvironment env;
     auto flags = read_gtest_flags(platform::arguments(), env);
     if (!flags) {
-        platform::write_all_to_fd(STDERR_FILENO, "error: " + flags.error() + "\n");
+        platform::write_after_stdio(STDERR_FILENO, "error: " + flags.error() + "\n");
         platform::exit_process(platform::FAILURE_STATUS);
     }
     const std::vector<const TestEntry*> all = ordered_tests();
@@ -40,7 +40,7 @@ void main_routine() {
         }
     }
     if (flags->list_tests) {
-        platform::write_all_to_fd(STDOUT_FILENO, gtest_listing(kept));
+        platform::write_after_stdio(STDOUT_FILENO, gtest_listing(kept));
         return;
     }
     std::vector<const TestDescriptor*> table;
