@@ -62,7 +62,9 @@ def runner_failures(output):
 
 
 def printed_values(output):
-    return [line for line in output.splitlines() if " => " in line]
+    """The printed lines; without capture the first follows the runner's "test X ... "."""
+    return [re.sub(r"^test \S+ \.\.\. ", "", line) for line in output.splitlines()
+            if " => " in line]
 
 
 class AgainstGoogleTest(unittest.TestCase):
