@@ -66,6 +66,7 @@ struct EntrySettings {
     std::size_t default_thread_count = 0;
     void (*on_run_planned)(std::span<const TestDescriptor* const>) = nullptr;
     std::size_t filtered_out = 0;
+    void (*on_tests_ended)() = nullptr;
 };
 
 // The process's environment with a layer's variables over it.
@@ -154,6 +155,7 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
                  const platform::Environment& env, const EntrySettings& entry) {
     RunSetup setup;
     setup.on_run_planned = entry.on_run_planned;
+    setup.on_tests_ended = entry.on_tests_ended;
     setup.filtered_out_before = entry.filtered_out;
     const FatalOr<std::size_t> thread_count =
         thread_count_for(options, env, entry.default_thread_count);
@@ -285,7 +287,7 @@ void test_main_in_order(std::span<const TestDescriptor* const> tests, const Laye
     checked_test_main(
         tests, &duplicate_name_message,
         EntrySettings{layer.arguments, layer.help_addition, layer.default_thread_count,
-                      layer.on_run_planned, layer.filtered_out},
+                      layer.on_run_planned, layer.filtered_out, layer.on_tests_ended},
         LayeredEnvironment(process, layer.environment));
 }
 

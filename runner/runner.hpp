@@ -35,6 +35,10 @@ struct LayerEntry {
     // Called on the coordinating thread before the first test starts, with every test that the
     // run will call, so that the layer knows which of its tests run.
     void (*on_run_planned)(std::span<const TestDescriptor* const> called) = nullptr;
+    // Called on the coordinating thread once the run's last test has ended (also when
+    // --fail-fast stopped it), before the run's summary: what the layer tears down at the end.
+    // A failed expectation there fails the run.
+    void (*on_tests_ended)() = nullptr;
     // Environment variables the entry reads as if the process had them, over its own: what the
     // layer's flags stand for (XML_OUTPUT_FILE, the shard variables, RUNNER_UNSTABLE).
     std::vector<std::pair<std::string, std::string>> environment;

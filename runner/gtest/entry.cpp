@@ -2,6 +2,8 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,17 +19,30 @@
 namespace runner::gtest {
 namespace {
 
-// The arguments InitGoogleTest saw, for RUN_ALL_TESTS to hand to the start-up.
+// The arguments InitGoogleTest left, for RUN_ALL_TESTS to hand to the start-up.
 std::vector<std::string>& kept_arguments() {
     static std::vector<std::string> arguments;
     return arguments;
 }
 
+// What was wrong with the flags InitGoogleTest read, reported when the tests are to run.
+std::optional<std::string>& init_error() {
+    static std::optional<std::string> error;
+    return error;
+}
+
+std::atomic<std::int32_t> random_seed{0};
+
 }  // namespace
+
+std::int32_t run_random_seed() {
+    return random_seed.load();
+}
 
 void main_routine() {
     const platform::ProcessEnvironment env;
-    auto flags = read_gtest_flags(platform::arguments(), env);
+    auto flags = init_error() ? std::unexpected(*init_error())
+                              : read_gtest_flags(platform::arguments(), env);
     if (!flags) {
         platform::write_after_stdio(STDERR_FILENO, "error: " + flags.error() + "\n");
         platform::exit_process(platform::FAILURE_STATUS);
@@ -43,6 +58,7 @@ void main_routine() {
         platform::write_after_stdio(STDOUT_FILENO, gtest_listing(kept));
         return;
     }
+    random_seed = flags->random_seed;
     std::vector<const TestDescriptor*> table;
     table.reserve(kept.size());
     for (const TestEntry* test : kept) {
@@ -53,6 +69,7 @@ void main_routine() {
     layer.help_addition = GTEST_HELP;
     layer.default_thread_count = 1;
     layer.on_run_planned = &plan_run;
+    layer.on_tests_ended = &end_run;
     layer.environment = std::move(flags->environment);
     layer.filtered_out = all.size() - kept.size();
     test_main_in_order(table, layer);
@@ -63,8 +80,13 @@ void main_routine() {
 namespace testing {
 
 void InitGoogleTest(int* argc, char** argv) {
-    std::vector<std::string>& kept = ::runner::gtest::kept_arguments();
-    kept.assign(argv, argv + *argc);
+    // The flag variables take the flags now, so that the program may still change them.
+    auto others = ::runner::gtest::apply_gtest_flags(std::vector<std::string>(argv, argv + *argc));
+    if (others) {
+        ::runner::gtest::kept_arguments() = std::move(*others);
+    } else {
+        ::runner::gtest::init_error() = std::move(others.error());
+    }
     int out = 0;
     for (int i = 0; i < *argc; ++i) {
         if (i == 0 || !::runner::gtest::is_gtest_flag(argv[i])) {

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <cstdint>
+
 // The layer's entry: the main routine of runner::gtest_main's `main`, and what
 // InitGoogleTest and RUN_ALL_TESTS hand to the platform's start-up in a program's own `main`.
 namespace runner::gtest {
@@ -8,6 +10,9 @@ namespace runner::gtest {
 // filter to the runner in registration order. Returns only when the process is to end with
 // status 0.
 void main_routine();
+
+// The seed of the run that main_routine started (UnitTest::random_seed), 0 before.
+std::int32_t run_random_seed();
 
 }  // namespace runner::gtest
 

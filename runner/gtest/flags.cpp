@@ -1,16 +1,14 @@
 #include "runner/gtest/flags.hpp"
 
-#include <algorithm>
 #include <array>
+#include <chrono>
+
+#include "runner/gtest/flag_values.hpp"
 
 namespace runner::gtest {
 namespace {
 
 constexpr std::string_view PREFIX = "--gtest_";
-
-// Flags that scripts and IDEs pass and that change nothing here.
-constexpr std::array<std::string_view, 5> IGNORED = {
-    "catch_exceptions", "break_on_failure", "print_time", "death_test_style", "stack_trace_depth"};
 
 // GoogleTest reads a flag given without a value as true, and a value starting with 0, f or F
 // as false.
@@ -24,145 +22,147 @@ std::string base_name(std::string_view path) {
     return std::string(slash == std::string_view::npos ? path : path.substr(slash + 1));
 }
 
-class FlagReader {
+std::string bad_value(std::string_view flag, std::string_view value, std::string_view rule) {
+    return "`--gtest_" + std::string(flag) + "=" + std::string(value) + "`: " + std::string(rule);
+}
+
+constexpr std::int32_t MAX_RANDOM_SEED = 99999;
+constexpr std::string_view SEED_RULE = "the seed is an integer from 0 to 99999";
+
+// A decimal number of at most nine digits, as the integer flags take.
+std::optional<std::int32_t> flag_number(const std::optional<std::string_view>& value) {
+    if (!value || value->empty() || value->size() > 9) {
+        return std::nullopt;
+    }
+    std::int32_t number = 0;
+    for (const char c : *value) {
+        if (c < '0' || c > '9') {
+            return std::nullopt;
+        }
+        number = number * 10 + (c - '0');
+    }
+    return number;
+}
+
+// Sets the flag variable of one --gtest_ argument.
+std::expected<void, std::string> apply_flag(std::string_view argument) {
+    std::string_view name = argument.substr(PREFIX.size());
+    std::optional<std::string_view> value;
+    if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
+        value = name.substr(equals + 1);
+        name = name.substr(0, equals);
+    }
+    struct BoolFlag {
+        std::string_view name;
+        bool& variable;
+    };
+    const std::array<BoolFlag, 8> bool_flags = {{
+        {"list_tests", ::testing::FLAGS_gtest_list_tests},
+        {"also_run_disabled_tests", ::testing::FLAGS_gtest_also_run_disabled_tests},
+        {"shuffle", ::testing::FLAGS_gtest_shuffle},
+        {"fail_fast", ::testing::FLAGS_gtest_fail_fast},
+        {"brief", ::testing::FLAGS_gtest_brief},
+        {"catch_exceptions", ::testing::FLAGS_gtest_catch_exceptions},
+        {"break_on_failure", ::testing::FLAGS_gtest_break_on_failure},
+        {"print_time", ::testing::FLAGS_gtest_print_time},
+    }};
+    for (const BoolFlag& flag : bool_flags) {
+        if (flag.name == name) {
+            flag.variable = flag_value(value);
+            return {};
+        }
+    }
+    struct TextFlag {
+        std::string_view name;
+        std::string& variable;
+    };
+    const std::array<TextFlag, 4> text_flags = {{
+        {"filter", ::testing::FLAGS_gtest_filter},
+        {"color", ::testing::FLAGS_gtest_color},
+        {"output", ::testing::FLAGS_gtest_output},
+        {"death_test_style", ::testing::FLAGS_gtest_death_test_style},
+    }};
+    for (const TextFlag& flag : text_flags) {
+        if (flag.name == name) {
+            flag.variable = value.value_or("");
+            return {};
+        }
+    }
+    struct NumberFlag {
+        std::string_view name;
+        std::int32_t& variable;
+        std::string_view rule;
+    };
+    const std::array<NumberFlag, 3> number_flags = {{
+        {"random_seed", ::testing::FLAGS_gtest_random_seed, SEED_RULE},
+        {"repeat", ::testing::FLAGS_gtest_repeat, "the count is a number"},
+        {"stack_trace_depth", ::testing::FLAGS_gtest_stack_trace_depth, "the depth is a number"},
+    }};
+    for (const NumberFlag& flag : number_flags) {
+        if (flag.name == name) {
+            const std::optional<std::int32_t> number = flag_number(value);
+            if (!number) {
+                return std::unexpected("`" + std::string(argument) +
+                                       "`: " + std::string(flag.rule));
+            }
+            flag.variable = *number;
+            return {};
+        }
+    }
+    return std::unexpected("unknown GoogleTest flag `" + std::string(argument) + "`");
+}
+
+// What the flag variables ask of the run, in the runner's terms.
+class RunnerArguments {
   public:
-    FlagReader(const std::vector<std::string>& arguments, const platform::Environment& env)
-        : arguments_(arguments), env_(env) {}
-
-    std::expected<GTestFlags, std::string> read() {
-        if (const auto filter = env_.get("GTEST_FILTER")) {
-            flags_.filter = *filter;
+    RunnerArguments(std::vector<std::string> others, const platform::Environment& env,
+                    std::int32_t clock_seed)
+        : env_(env), clock_seed_(clock_seed) {
+        flags_.runner_arguments = std::move(others);
+        if (flags_.runner_arguments.empty()) {
+            flags_.runner_arguments.emplace_back();
         }
-        for (std::size_t i = 0; i < arguments_.size(); ++i) {
-            const std::string& argument = arguments_[i];
-            if (i == 0 || !is_gtest_flag(argument)) {
-                flags_.runner_arguments.push_back(argument);
-                continue;
-            }
-            if (auto read = read_flag(argument); !read) {
-                return std::unexpected(std::move(read.error()));
-            }
-        }
-        finish();
-        return std::move(flags_);
     }
 
-  private:
-    std::expected<void, std::string> read_flag(std::string_view argument) {
-        std::string_view name = argument.substr(PREFIX.size());
-        std::optional<std::string_view> value;
-        if (const std::size_t equals = name.find('='); equals != std::string_view::npos) {
-            value = name.substr(equals + 1);
-            name = name.substr(0, equals);
+    std::expected<GTestFlags, std::string> make() {
+        flags_.filter = ::testing::FLAGS_gtest_filter;
+        flags_.list_tests = ::testing::FLAGS_gtest_list_tests;
+        if (::testing::FLAGS_gtest_repeat != 1) {
+            return std::unexpected(bad_value("repeat",
+                                             std::to_string(::testing::FLAGS_gtest_repeat),
+                                             "only one repetition is supported"));
         }
-        if (name == "filter") {
-            flags_.filter = value.value_or("");
-        } else if (name == "list_tests") {
-            flags_.list_tests = flag_value(value);
-        } else if (name == "also_run_disabled_tests") {
-            also_run_disabled_ = flag_value(value);
-        } else if (name == "shuffle") {
-            shuffle_ = flag_value(value);
-        } else if (name == "fail_fast") {
-            fail_fast_ = flag_value(value);
-        } else if (name == "brief") {
-            brief_ = flag_value(value);
-        } else if (name == "random_seed") {
-            return read_seed(argument, value);
-        } else if (name == "repeat") {
-            if (value != "1") {
-                return std::unexpected("`" + std::string(argument) +
-                                       "`: only one repetition is supported");
-            }
-        } else if (name == "color") {
-            return read_color(argument, value);
-        } else if (name == "output") {
-            return read_output(argument, value);
-        } else if (std::find(IGNORED.begin(), IGNORED.end(), name) == IGNORED.end()) {
-            return std::unexpected("unknown GoogleTest flag `" + std::string(argument) + "`");
+        const std::int32_t seed = ::testing::FLAGS_gtest_random_seed;
+        if (seed < 0 || seed > MAX_RANDOM_SEED) {
+            return std::unexpected(bad_value("random_seed", std::to_string(seed), SEED_RULE));
         }
-        return {};
-    }
-
-    std::expected<void, std::string> read_seed(std::string_view argument,
-                                               const std::optional<std::string_view>& value) {
-        std::uint64_t seed = 0;
-        if (!value || value->empty() || value->size() > 5) {
-            return std::unexpected("`" + std::string(argument) +
-                                   "`: the seed is an integer from 0 to 99999");
-        }
-        for (const char c : *value) {
-            if (c < '0' || c > '9') {
-                return std::unexpected("`" + std::string(argument) +
-                                       "`: the seed is an integer from 0 to 99999");
-            }
-            seed = seed * 10 + static_cast<std::uint64_t>(c - '0');
-        }
-        flags_.random_seed = seed;
-        return {};
-    }
-
-    std::expected<void, std::string> read_color(std::string_view argument,
-                                                const std::optional<std::string_view>& value) {
-        const std::string_view given = value.value_or("");
-        if (given == "yes" || given == "true" || given == "t" || given == "1") {
-            color_ = "always";
-        } else if (given == "no" || given == "false" || given == "f" || given == "0") {
-            color_ = "never";
-        } else if (given == "auto") {
-            color_ = "auto";
-        } else {
-            return std::unexpected("`" + std::string(argument) +
-                                   "`: the colour is yes, no or auto");
-        }
-        return {};
-    }
-
-    // xml, xml:FILE or xml:DIRECTORY/ (the program's name with .xml in it).
-    std::expected<void, std::string> read_output(std::string_view argument,
-                                                 const std::optional<std::string_view>& value) {
-        const std::string_view given = value.value_or("");
-        if (given != "xml" && !given.starts_with("xml:")) {
-            return std::unexpected("`" + std::string(argument) +
-                                   "`: only the xml output is supported");
-        }
-        std::string path = given == "xml" ? "test_detail.xml" : std::string(given.substr(4));
-        if (path.empty()) {
-            path = "test_detail.xml";
-        } else if (path.back() == '/') {
-            path += base_name(arguments_.empty() ? "" : arguments_[0]) + ".xml";
-        }
-        flags_.environment.emplace_back("XML_OUTPUT_FILE", path);
-        return {};
-    }
-
-    void finish() {
+        // GoogleTest's seed 0 asks for one from the clock.
+        flags_.random_seed = seed != 0 ? seed : clock_seed_;
         std::vector<std::string>& out = flags_.runner_arguments;
-        if (out.empty()) {
-            out.emplace_back();
-        }
-        if (shuffle_ || fail_fast_) {
+        const bool shuffle = ::testing::FLAGS_gtest_shuffle;
+        const bool fail_fast = ::testing::FLAGS_gtest_fail_fast;
+        if (shuffle || fail_fast) {
             out.insert(out.end(), {"-Z", "unstable-options"});
             flags_.environment.emplace_back("RUNNER_UNSTABLE", "1");
         }
-        if (shuffle_) {
-            out.emplace_back("--shuffle");
-            // GoogleTest's seed 0 asks for one from the clock, as the runner's shuffle does.
-            if (flags_.random_seed && *flags_.random_seed != 0) {
-                out.insert(out.end(), {"--shuffle-seed", std::to_string(*flags_.random_seed)});
-            }
+        if (shuffle) {
+            out.insert(out.end(),
+                       {"--shuffle", "--shuffle-seed", std::to_string(flags_.random_seed)});
         }
-        if (fail_fast_) {
+        if (fail_fast) {
             out.emplace_back("--fail-fast");
         }
-        if (also_run_disabled_) {
+        if (::testing::FLAGS_gtest_also_run_disabled_tests) {
             out.emplace_back("--include-ignored");
         }
-        if (brief_) {
+        if (::testing::FLAGS_gtest_brief) {
             out.emplace_back("--quiet");
         }
-        if (color_) {
-            out.insert(out.end(), {"--color", *color_});
+        if (auto color = add_color(); !color) {
+            return std::unexpected(std::move(color.error()));
+        }
+        if (auto output = add_output(); !output) {
+            return std::unexpected(std::move(output.error()));
         }
         const auto total = env_.get("GTEST_TOTAL_SHARDS");
         const auto index = env_.get("GTEST_SHARD_INDEX");
@@ -170,17 +170,58 @@ class FlagReader {
             flags_.environment.emplace_back("TEST_TOTAL_SHARDS", *total);
             flags_.environment.emplace_back("TEST_SHARD_INDEX", *index);
         }
+        return std::move(flags_);
     }
 
-    const std::vector<std::string>& arguments_;
+  private:
+    std::expected<void, std::string> add_color() {
+        const std::string& given = ::testing::FLAGS_gtest_color;
+        std::string_view color;
+        if (given == "yes" || given == "true" || given == "t" || given == "1") {
+            color = "always";
+        } else if (given == "no" || given == "false" || given == "f" || given == "0") {
+            color = "never";
+        } else if (given == "auto") {
+            // The runner's own --color, or its default, stands.
+            return {};
+        } else {
+            return std::unexpected(bad_value("color", given, "the colour is yes, no or auto"));
+        }
+        flags_.runner_arguments.insert(flags_.runner_arguments.end(),
+                                       {"--color", std::string(color)});
+        return {};
+    }
+
+    // xml, xml:FILE or xml:DIRECTORY/ (the program's name with .xml in it).
+    std::expected<void, std::string> add_output() {
+        const std::string_view given = ::testing::FLAGS_gtest_output;
+        if (given.empty()) {
+            return {};
+        }
+        if (given != "xml" && !given.starts_with("xml:")) {
+            return std::unexpected(bad_value("output", given, "only the xml output is supported"));
+        }
+        std::string path = given == "xml" ? "test_detail.xml" : std::string(given.substr(4));
+        if (path.empty()) {
+            path = "test_detail.xml";
+        } else if (path.back() == '/') {
+            path += base_name(flags_.runner_arguments.front()) + ".xml";
+        }
+        flags_.environment.emplace_back("XML_OUTPUT_FILE", path);
+        return {};
+    }
+
     const platform::Environment& env_;
+    std::int32_t clock_seed_;
     GTestFlags flags_;
-    bool also_run_disabled_ = false;
-    bool shuffle_ = false;
-    bool fail_fast_ = false;
-    bool brief_ = false;
-    std::optional<std::string> color_;
 };
+
+// A seed from 1 to 99999 that changes from run to run.
+std::int32_t seed_from_clock() {
+    const auto now = std::chrono::system_clock::now().time_since_epoch();
+    const auto milliseconds = std::chrono::duration_cast<std::chrono::milliseconds>(now).count();
+    return static_cast<std::int32_t>(milliseconds % MAX_RANDOM_SEED) + 1;
+}
 
 }  // namespace
 
@@ -188,9 +229,26 @@ bool is_gtest_flag(std::string_view argument) {
     return argument.starts_with(PREFIX) && argument.size() > PREFIX.size();
 }
 
+std::expected<std::vector<std::string>, std::string> apply_gtest_flags(
+    const std::vector<std::string>& arguments) {
+    std::vector<std::string> others;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        if (i == 0 || !is_gtest_flag(arguments[i])) {
+            others.push_back(arguments[i]);
+        } else if (auto applied = apply_flag(arguments[i]); !applied) {
+            return std::unexpected(std::move(applied.error()));
+        }
+    }
+    return others;
+}
+
 std::expected<GTestFlags, std::string> read_gtest_flags(const std::vector<std::string>& arguments,
                                                         const platform::Environment& env) {
-    return FlagReader(arguments, env).read();
+    auto others = apply_gtest_flags(arguments);
+    if (!others) {
+        return std::unexpected(std::move(others.error()));
+    }
+    return RunnerArguments(std::move(*others), env, seed_from_clock()).make();
 }
 
 const std::string_view GTEST_HELP =

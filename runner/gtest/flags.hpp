@@ -22,12 +22,20 @@ struct GTestFlags {
     std::vector<std::pair<std::string, std::string>> environment;
     std::string filter = "*";
     bool list_tests = false;
-    std::optional<std::uint64_t> random_seed;
+    // The run's seed, as UnitTest::random_seed gives it and the shuffle uses: the flag's, or
+    // one from the clock when it is 0.
+    std::int32_t random_seed = 0;
 };
 
-// Reads the --gtest_ flags out of `arguments` (the program's name first) and GTEST_FILTER,
-// GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX from `env`. An unknown --gtest_ flag or a value that
-// does not fit is the error's text.
+// Sets the flag variables (flag_values.hpp) from the --gtest_ flags of `arguments` and returns
+// the other arguments, the program's name first. An unknown --gtest_ flag, or a number flag
+// whose value is no number, is the error's text.
+std::expected<std::vector<std::string>, std::string> apply_gtest_flags(
+    const std::vector<std::string>& arguments);
+
+// Applies the --gtest_ flags of `arguments` (the program's name first), then reads the flag
+// variables and GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX from `env`. A flag or a variable whose
+// value does not fit is the error's text.
 std::expected<GTestFlags, std::string> read_gtest_flags(const std::vector<std::string>& arguments,
                                                         const platform::Environment& env);
 

@@ -5,6 +5,9 @@
 #include <memory>
 #include <string_view>
 
+#include "runner/gtest/environment.hpp"
+#include "runner/skip.hpp"
+
 namespace runner::gtest {
 namespace {
 
@@ -57,13 +60,23 @@ class RunningScope {
     RunningScope& operator=(const RunningScope&) = delete;
 };
 
+// Tears a suite that was set up down once.
+void tear_down_suite(SuiteState& suite) {
+    if (suite.set_up_done && !suite.torn_down.exchange(true)) {
+        suite.hooks.tear_down();
+    }
+}
+
+// Set by the environments' set-up: every test of the run skips.
+std::atomic<bool> every_test_skips{false};
+
 // The suite's tear-down once the last of its tests in the run has ended, the fixture gone.
 class SuiteEnd {
   public:
     explicit SuiteEnd(SuiteState& suite) : suite_(suite) {}
     ~SuiteEnd() {
         if (suite_.remaining.fetch_sub(1) == 1) {
-            suite_.hooks.tear_down();
+            tear_down_suite(suite_);
         }
     }
     SuiteEnd(const SuiteEnd&) = delete;
@@ -160,6 +173,18 @@ void plan_run(std::span<const TestDescriptor* const> called) {
             static_cast<const TestEntry*>(test->context)->suite().remaining.fetch_add(1);
         }
     }
+    if (!called.empty()) {
+        every_test_skips = set_up_environments();
+    }
+}
+
+void end_run() {
+    for (SuiteState& suite : registry().suites) {
+        if (suite.remaining > 0) {
+            tear_down_suite(suite);
+        }
+    }
+    tear_down_environments();
 }
 
 const TestEntry* current_entry() {
@@ -168,6 +193,14 @@ const TestEntry* current_entry() {
 
 TestRecord* current_record() {
     return running_record != nullptr ? running_record : sole_record.load();
+}
+
+RecordScope::RecordScope(TestRecord& record) : previous_(running_record) {
+    running_record = &record;
+}
+
+RecordScope::~RecordScope() {
+    running_record = previous_;
 }
 
 const void* current_param() {
@@ -189,21 +222,36 @@ void FixtureAccess::tear_down(::testing::Test& test) {
 TestResult run_entry(const void* context) {
     const auto& entry = *static_cast<const TestEntry*>(context);
     TestRecord record;
-    // The suite's set-up and tear-down run outside the test, as GoogleTest's do: no current
-    // test info there; their failures still count for this test.
-    SuiteState& suite = entry.suite();
-    const SuiteEnd suite_end(suite);
-    std::call_once(suite.set_up_once, suite.hooks.set_up);
+    if (every_test_skips) {
+        // An environment failed fatally or skipped: no suite is set up, no fixture made.
+        entry.suite().remaining.fetch_sub(1);
+        skip();
+    }
     {
+        // The suite's set-up and tear-down run outside the test, as GoogleTest's do: no
+        // current test info there; their failures still count for this test.
+        SuiteState& suite = entry.suite();
+        const SuiteEnd suite_end(suite);
+        std::call_once(suite.set_up_once, [&suite] {
+            suite.hooks.set_up();
+            suite.set_up_done = true;
+        });
         const RunningScope running(entry, record);
         const std::unique_ptr<::testing::Test> fixture(entry.factory()());
         FixtureAccess::set_up(*fixture);
-        if (record.fatal == 0) {
+        if (record.fatal == 0 && !record.skipped) {
             FixtureAccess::test_body(*fixture);
         }
         FixtureAccess::tear_down(*fixture);
     }
-    // A failed assertion has been counted for the test, which fails it.
+    // A failed assertion has been counted for the test, which fails it; a skip after one
+    // leaves it failed.
+    if (record.skipped) {
+        if (record.skip_message.empty()) {
+            skip();
+        }
+        skip(record.skip_message);
+    }
     return {};
 }
 

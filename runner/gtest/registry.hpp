@@ -52,17 +52,24 @@ SuiteHooks suite_hooks() {
 
 namespace runner::gtest {
 
-// The fatal failures of a test; the runner counts every failure itself.
+// The fatal failures and the skip of a test; the runner counts every failure itself.
 struct TestRecord {
     std::atomic<std::size_t> fatal{0};
+    std::atomic<bool> skipped{false};
+    // The first skip's message, set once under the mutex before `skipped`.
+    std::mutex skip_mutex;
+    std::string skip_message;
 };
 
 struct SuiteState {
     std::string name;
     SuiteHooks hooks;
     std::once_flag set_up_once;
-    // Tests of the suite that the run still calls; the last one to end tears the suite down.
+    std::atomic<bool> set_up_done{false};
+    // Tests of the suite that the run still calls; the last one to end tears the suite down,
+    // or the run's end when --fail-fast left some uncalled.
     std::atomic<std::size_t> remaining{0};
+    std::atomic<bool> torn_down{false};
 };
 
 class TestEntry final : public ::testing::TestInfo {
@@ -115,12 +122,30 @@ void add_deferred(DeferredRegistration& registration);
 // tests in the order they registered.
 std::vector<const TestEntry*> ordered_tests();
 
-// Counts, per suite, the tests the run calls, so that the last of them tears the suite down.
+// Counts, per suite, the tests the run calls, so that the last of them tears the suite down,
+// and sets up the environments when the run calls any test.
 void plan_run(std::span<const TestDescriptor* const> called);
+
+// After the run's last test, on the coordinating thread: tears down the suites that were set up
+// and not torn down (tests that --fail-fast left uncalled), then the environments.
+void end_run();
 
 // The test that the current thread runs, null on a thread of no test.
 const TestEntry* current_entry();
 TestRecord* current_record();
+
+// Makes `record` the current thread's record while alive, with no current test: what the
+// failures and skips of an environment's hooks count for.
+class RecordScope {
+  public:
+    explicit RecordScope(TestRecord& record);
+    ~RecordScope();
+    RecordScope(const RecordScope&) = delete;
+    RecordScope& operator=(const RecordScope&) = delete;
+
+  private:
+    TestRecord* previous_;
+};
 
 // Runs one test of the layer on its thread: the suite's set-up once, a new fixture with
 // SetUp, the body and TearDown, the fixture's end, and the suite's tear-down after the last.

@@ -1,7 +1,9 @@
 #include "runner/gtest/test.hpp"
 
+#include "runner/gtest/entry.hpp"
 #include "runner/gtest/failures.hpp"
 #include "runner/gtest/registry.hpp"
+#include "runner/gtest/skip.hpp"
 #include "runner/temp_dir.hpp"
 
 namespace testing {
@@ -19,7 +21,7 @@ bool Test::HasFailure() {
 }
 
 bool Test::IsSkipped() {
-    return false;
+    return ::runner::gtest::is_skipped();
 }
 
 std::string TempDir() {
@@ -36,7 +38,7 @@ const TestInfo* UnitTest::current_test_info() const {
 }
 
 int UnitTest::random_seed() const {
-    return 0;
+    return ::runner::gtest::run_random_seed();
 }
 
 }  // namespace testing

@@ -99,7 +99,8 @@ class UnitTest {
     static UnitTest* GetInstance();
     // The test running on this thread, or on the thread that started this one; null outside.
     const TestInfo* current_test_info() const;
-    // The seed of a shuffled run, 0 otherwise.
+    // The run's seed: --gtest_random_seed's, else one from the clock, from 1 to 99999; what
+    // --gtest_shuffle shuffles with.
     int random_seed() const;
 
   private:

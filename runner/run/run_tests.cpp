@@ -148,6 +148,9 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     if (*ended != LoopEnd::failed_fast && options.run_benchmarks) {
         RETURN_IF_ERROR(run_benchmarks(benchmarks, loop.launch.execution, report));
     }
+    if (setup.on_tests_ended != nullptr) {
+        setup.on_tests_ended();
+    }
 
     state.exec_time =
         std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);

@@ -25,6 +25,8 @@ struct RunSetup {
     std::optional<Shard> shard;
     // Told, before the first test starts, every test that the run will call.
     void (*on_run_planned)(std::span<const TestDescriptor* const> called) = nullptr;
+    // Told on the coordinating thread once the last test has ended, before the summary.
+    void (*on_tests_ended)() = nullptr;
     // Tests that were left out before the table was handed over, counted as filtered out.
     std::size_t filtered_out_before = 0;
 };

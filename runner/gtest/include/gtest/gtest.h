@@ -10,7 +10,10 @@
 #include "runner/gtest/assertions.hpp"
 #include "runner/gtest/declarations.hpp"
 #include "runner/gtest/entry.hpp"
+#include "runner/gtest/environment.hpp"
+#include "runner/gtest/flag_values.hpp"
 #include "runner/gtest/printer.hpp"
+#include "runner/gtest/skip.hpp"
 #include "runner/gtest/test.hpp"
 
 namespace testing {

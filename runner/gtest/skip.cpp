@@ -1,0 +1,26 @@
+#include "runner/gtest/skip.hpp"
+
+#include "runner/gtest/failures.hpp"
+#include "runner/gtest/registry.hpp"
+
+namespace runner::gtest {
+
+void record_skip(std::string message) {
+    TestRecord* record = current_record();
+    if (record == nullptr) {
+        return;
+    }
+    const std::lock_guard lock(record->skip_mutex);
+    if (!record->skipped) {
+        record->skip_message = std::move(message);
+        record->skipped = true;
+    }
+}
+
+bool is_skipped() {
+    // A test that failed is failed, whether it skipped or not.
+    const TestRecord* record = current_record();
+    return record != nullptr && record->skipped.load() && !has_failure();
+}
+
+}  // namespace runner::gtest

@@ -1,0 +1,31 @@
+#pragma once
+
+#include <string>
+
+#include "runner/gtest/assertion_result.hpp"
+
+// GTEST_SKIP: records the skip for the current test and returns from the current function, as
+// an ASSERT_ does; nothing is thrown. The runner reports the test as ignored at run time once
+// its fixture is torn down, unless a failure came first.
+namespace runner::gtest {
+
+// Marks the current test skipped; the first skip's message is the test's reason. On a thread
+// of no test (a suite's or an environment's set-up outside a test) it marks nothing.
+void record_skip(std::string message);
+
+// Whether the current test has skipped and not failed.
+bool is_skipped();
+
+class SkipHelper {
+  public:
+    void operator=(const ::testing::Message& streamed) const { record_skip(streamed.GetString()); }
+};
+
+}  // namespace runner::gtest
+
+// The switch keeps an `else` after the skip from binding to an `if` of the caller's.
+// clang-format off
+#define GTEST_SKIP()                                                                        \
+    switch (0) case 0: default:                                                             \
+    return ::runner::gtest::SkipHelper() = ::testing::Message()
+// clang-format on
