@@ -80,4 +80,8 @@ void install_exit_guard() {
     std::at_quick_exit(&on_quick_exit_call);
 }
 
+void release_exit_guard() {
+    guarded_process = 0;
+}
+
 }  // namespace platform

@@ -11,4 +11,9 @@ namespace platform {
 // start-up.
 void install_exit_guard();
 
+// Lets every later exit of this process pass unreported, with the status it asks for: for a
+// process that runs one test's statement for a parent that reads its status. Called before any
+// test starts.
+void release_exit_guard();
+
 }  // namespace platform

@@ -20,11 +20,15 @@ void write_text(int fd, std::string_view text) noexcept {
     write_all_to_fd(fd, text);
 }
 
-[[noreturn]] void take_default_action(int signal) noexcept {
+void let_signal_pass(int signal) noexcept {
     struct sigaction action {};
     action.sa_handler = SIG_DFL;
     sigemptyset(&action.sa_mask);
     ::sigaction(signal, &action, nullptr);
+}
+
+[[noreturn]] void take_default_action(int signal) noexcept {
+    let_signal_pass(signal);
     sigset_t unblock;
     sigemptyset(&unblock);
     sigaddset(&unblock, signal);
@@ -113,10 +117,13 @@ void install_fatal_signal_handlers() {
 }
 
 void let_abort_pass() noexcept {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(SIGABRT, &action, nullptr);
+    let_signal_pass(SIGABRT);
+}
+
+void let_fatal_signals_pass() noexcept {
+    for (const int signal : FATAL_SIGNALS) {
+        let_signal_pass(signal);
+    }
 }
 
 }  // namespace platform

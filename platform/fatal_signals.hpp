@@ -18,6 +18,10 @@ void install_fatal_signal_handlers();
 // own report already.
 void let_abort_pass() noexcept;
 
+// Gives every reported signal its default action again, for the rest of the process: for a
+// process whose parent reads the signal that ended it, with nothing written on the way.
+void let_fatal_signals_pass() noexcept;
+
 // "SIGSEGV" and the like for the reported signals, empty for others.
 std::string_view fatal_signal_name(int signal) noexcept;
 

@@ -10,6 +10,7 @@
 #include "platform/environment.hpp"
 #include "platform/process.hpp"
 #include "platform/startup.hpp"
+#include "runner/gtest/death_child.hpp"
 #include "runner/gtest/filter.hpp"
 #include "runner/gtest/flags.hpp"
 #include "runner/gtest/listing.hpp"
@@ -40,6 +41,7 @@ std::int32_t run_random_seed() {
 }
 
 void main_routine() {
+    prepare_death_child();
     const platform::ProcessEnvironment env;
     auto flags = init_error() ? std::unexpected(*init_error())
                               : read_gtest_flags(platform::arguments(), env);

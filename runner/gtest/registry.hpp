@@ -52,9 +52,11 @@ SuiteHooks suite_hooks() {
 
 namespace runner::gtest {
 
-// The fatal failures and the skip of a test; the runner counts every failure itself.
+// The fatal failures, the skip and the death statements reached of a test; the runner counts
+// every failure itself.
 struct TestRecord {
     std::atomic<std::size_t> fatal{0};
+    std::atomic<std::size_t> death_statements{0};
     std::atomic<bool> skipped{false};
     // The first skip's message, set once under the mutex before `skipped`.
     std::mutex skip_mutex;

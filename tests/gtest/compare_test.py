@@ -10,7 +10,8 @@ FIXTURE = "gtest_compare_fixture"
 REFERENCE = "gtest_compare_reference"
 
 _GTEST_FAILURE = re.compile(r"^(\S+):(\d+): Failure$")
-_GTEST_BOUNDARY = re.compile(r"^(\[ .*\]|\S+:\d+: (Failure|Skipped))")
+# A death test's "[  DEATH   ] " lines belong to its message.
+_GTEST_BOUNDARY = re.compile(r"^(\[ (?! DEATH ).*\]|\S+:\d+: (Failure|Skipped))")
 _RUNNER_SECTION = re.compile(r"^---- (\S+) stdout ----$")
 _RUNNER_FAILURE = re.compile(r"^thread '[^']*' \(\d+\) failed a check at (\S+):(\d+):\d+:$")
 

@@ -8,6 +8,7 @@
 
 #include "runner/gtest/assertion_result.hpp"
 #include "runner/gtest/assertions.hpp"
+#include "runner/gtest/death_test.hpp"
 #include "runner/gtest/declarations.hpp"
 #include "runner/gtest/entry.hpp"
 #include "runner/gtest/environment.hpp"

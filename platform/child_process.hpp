@@ -1,0 +1,36 @@
+#pragma once
+
+#include <expected>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// A program started as a child of this process: its standard output and error, and one more
+// descriptor for messages to its parent, each go to a pipe that this process reads.
+struct ChildCommand {
+    std::string program;
+    // The child's argv, its name first.
+    std::vector<std::string> arguments;
+    // The child's whole environment, "NAME=value" each.
+    std::vector<std::string> environment;
+};
+
+// The descriptor on which the child finds the pipe of its messages to the parent.
+inline constexpr int CHILD_MESSAGE_FD = 3;
+
+struct ChildEnd {
+    // As waitpid gives it: WIFEXITED, WEXITSTATUS, WIFSIGNALED and WTERMSIG read it.
+    int wait_status = 0;
+    std::string output;
+    std::string error_output;
+    std::string messages;
+};
+
+// Starts the child with posix_spawn, never fork: the calling process may run threads. Reads
+// the three pipes together until the child and whatever it left behind close them, so that
+// a full pipe stalls neither side, then waits for the child. Standard input is inherited. The
+// error is the text of the call that failed.
+std::expected<ChildEnd, std::string> run_child(const ChildCommand& command);
+
+}  // namespace platform

@@ -1,0 +1,126 @@
+// Death tests of every form, passing and failing, built both against the runner's layer and
+// against GoogleTest: the script compares the two programs' messages. Each death assertion
+// stands on a line of its own, as GoogleTest's need.
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+#include <string>
+
+namespace {
+
+[[noreturn]] void exit_saying(int status) {
+    std::fprintf(stderr, "exiting with %d\nlast words\n", status);
+    std::exit(status);
+}
+
+[[noreturn]] void abort_saying() {
+    std::fputs("aborting now\n", stderr);
+    std::abort();
+}
+
+void complain_and_live() {
+    std::fputs("complaining\n", stderr);
+}
+
+void write_markers() {
+    std::puts("child stdout marker");
+    std::fputs("child stderr marker\n", stderr);
+}
+
+}  // namespace
+
+TEST(DeathPasses, EveryForm) {
+    EXPECT_DEATH(abort_saying(), "aborting");
+    EXPECT_DEATH(exit_saying(2), "with [0-9]+");
+    EXPECT_EXIT(exit_saying(3), ::testing::ExitedWithCode(3), "^exiting with 3\nlast words\n$");
+    EXPECT_EXIT(abort_saying(), ::testing::KilledBySignal(SIGABRT), "");
+    EXPECT_EXIT(std::raise(SIGTERM), ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_DEATH_IF_SUPPORTED(abort_saying(), "now.$");
+    ASSERT_DEATH_IF_SUPPORTED(exit_saying(1), "last words") << "not shown";
+    ASSERT_DEATH(abort_saying(), "");
+    ASSERT_EXIT(exit_saying(0), ::testing::ExitedWithCode(0), "exiting");
+}
+
+TEST(DeathPasses, OneStatementInALoop) {
+    for (int status = 1; status <= 3; ++status) {
+        EXPECT_EXIT(exit_saying(status), ::testing::ExitedWithCode(status),
+                    "with " + std::to_string(status));
+    }
+}
+
+TEST(DeathFails, StatementLives) {
+    EXPECT_DEATH(complain_and_live(), "complaining") << "the statement should have died";
+    EXPECT_DEATH((void)0, "");
+}
+
+TEST(DeathFails, ExitZeroIsNoDeath) {
+    EXPECT_DEATH(exit_saying(0), "");
+}
+
+TEST(DeathFails, WrongStatus) {
+    EXPECT_EXIT(exit_saying(2), ::testing::ExitedWithCode(3), "exiting");
+    EXPECT_EXIT(abort_saying(), ::testing::KilledBySignal(SIGSEGV), "");
+    EXPECT_EXIT(abort_saying(), ::testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(exit_saying(6), ::testing::KilledBySignal(SIGABRT), "") << "status " << 6;
+    EXPECT_EXIT(std::raise(SIGKILL), ::testing::KilledBySignal(SIGTERM), "");
+}
+
+TEST(DeathFails, OutputDoesNotMatch) {
+    EXPECT_DEATH(exit_saying(1), "^last");
+    EXPECT_DEATH(exit_saying(1), "words$");
+    EXPECT_DEATH(abort_saying(), "a\\|b \"quoted\"");
+    EXPECT_EXIT(std::raise(SIGTERM), ::testing::KilledBySignal(SIGTERM), "anything");
+}
+
+TEST(DeathFails, StatementThrows) {
+    EXPECT_DEATH(throw std::runtime_error("out of range"), "");
+    EXPECT_DEATH(throw 42, "");
+}
+
+TEST(DeathFails, StatementReturns) {
+    EXPECT_DEATH(return, "");
+    ADD_FAILURE() << "the test goes on after the statement's return";
+}
+
+TEST(DeathFails, AssertReturnsFromTheTest) {
+    ASSERT_DEATH(complain_and_live(), "") << "so the test ends here";
+    ADD_FAILURE() << "not reached";
+}
+
+TEST(DeathFails, AssertExitReturnsFromTheTest) {
+    ASSERT_EXIT(exit_saying(4), ::testing::ExitedWithCode(5), "");
+    ADD_FAILURE() << "not reached";
+}
+
+// The child runs the test from its start: what came before the chosen statement is in its
+// output, and the death statements before it are not run again.
+TEST(DeathFails, SecondOfThree) {
+    std::fputs("the test began\n", stderr);
+    EXPECT_DEATH(exit_saying(1), "exiting");
+    EXPECT_DEATH(complain_and_live(), "never");
+    EXPECT_DEATH(exit_saying(5), "^the test began\nexiting with 5\n");
+}
+
+class DeathInFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { std::fputs("set up\n", stderr); }
+};
+
+TEST_F(DeathInFixture, SetUpRunsInTheChild) {
+    EXPECT_DEATH(abort_saying(), "^set up\naborting now\n$");
+    EXPECT_EXIT(exit_saying(0), ::testing::ExitedWithCode(1), "");
+}
+
+// What a child writes stays in the child: the parent's report and files never show it.
+TEST(DeathQuiet, ChildOutputStaysInTheChild) {
+    EXPECT_EXIT((write_markers(), std::exit(7)), ::testing::ExitedWithCode(7), "stderr marker");
+    EXPECT_DEATH(write_markers(), "");
+}
+
+// regcomp refuses the pattern: a failure of its own, and the statement's output matches nothing.
+TEST(DeathPattern, Invalid) {
+    EXPECT_DEATH(exit_saying(1), "(unclosed");
+}
