@@ -74,6 +74,14 @@ class AgainstGoogleTest(unittest.TestCase):
                          sorted(passed))
         self.assertIn("DeathPasses.EveryForm", passed)
 
+    def test_parallel_test_threads_give_the_serial_results(self):
+        parallel = e2e.run(FIXTURE, [COMPARED, "--test-threads", "4"], env=sanitizer_options())
+        self.assertEqual(parallel.status, self.fixture.status)
+        self.assertEqual(runner_failures(parallel.stdout.decode()),
+                         runner_failures(self.fixture.stdout.decode()))
+        self.assertEqual(sorted(re.findall(rb"^test \S+ \.\.\. \w+$", parallel.stdout, re.M)),
+                         sorted(re.findall(rb"^test \S+ \.\.\. \w+$", self.fixture.stdout, re.M)))
+
 
 class ChildRun(unittest.TestCase):
     def test_the_childs_output_reaches_no_report_and_no_file(self):
@@ -130,15 +138,6 @@ class ChildRun(unittest.TestCase):
              "[  DEATH   ] exiting with 1\n"
              "[  DEATH   ] last words\n"
              "[  DEATH   ] ")]})
-
-    def test_parallel_test_threads_give_the_serial_results(self):
-        serial = e2e.run(FIXTURE, [COMPARED], env=sanitizer_options())
-        parallel = e2e.run(FIXTURE, [COMPARED, "--test-threads", "4"], env=sanitizer_options())
-        self.assertEqual(parallel.status, serial.status)
-        self.assertEqual(runner_failures(parallel.stdout.decode()),
-                         runner_failures(serial.stdout.decode()))
-        self.assertEqual(sorted(re.findall(rb"^test \S+ \.\.\. \w+$", parallel.stdout, re.M)),
-                         sorted(re.findall(rb"^test \S+ \.\.\. \w+$", serial.stdout, re.M)))
 
 
 if __name__ == "__main__":
