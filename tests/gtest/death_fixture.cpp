@@ -33,6 +33,8 @@ void write_markers() {
 }  // namespace
 
 TEST(DeathPasses, EveryForm) {
+    // Accepted and ignored by the layer, whose children always run the test from its start.
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
     EXPECT_DEATH(abort_saying(), "aborting");
     EXPECT_DEATH(exit_saying(2), "with [0-9]+");
     EXPECT_EXIT(exit_saying(3), ::testing::ExitedWithCode(3), "^exiting with 3\nlast words\n$");
