@@ -77,10 +77,13 @@ TEST(DeathFails, OutputDoesNotMatch) {
     EXPECT_EXIT(std::raise(SIGTERM), ::testing::KilledBySignal(SIGTERM), "anything");
 }
 
+// Built without exceptions too, where a statement cannot throw.
+#ifdef __cpp_exceptions
 TEST(DeathFails, StatementThrows) {
     EXPECT_DEATH(throw std::runtime_error("out of range"), "");
     EXPECT_DEATH(throw 42, "");
 }
+#endif
 
 TEST(DeathFails, StatementReturns) {
     EXPECT_DEATH(return, "");
@@ -125,4 +128,26 @@ TEST(DeathQuiet, ChildOutputStaysInTheChild) {
 // regcomp refuses the pattern: a failure of its own, and the statement's output matches nothing.
 TEST(DeathPattern, Invalid) {
     EXPECT_DEATH(exit_saying(1), "(unclosed");
+}
+
+// A test that takes another path in the child, where it runs alone, never reaches the statement
+// there; nor does one that fails before it. Neither is a death.
+bool earlier_test_ran = false;
+
+TEST(DeathReach, EarlierTest) {
+    earlier_test_ran = true;
+}
+
+TEST(DeathReach, ChildTakesAnotherPath) {
+    std::fputs("before the statement\n", stderr);
+    if (earlier_test_ran) {
+        EXPECT_DEATH(abort_saying(), "");
+    }
+}
+
+TEST(DeathReach, ChildFailsBeforeTheStatement) {
+    if (!earlier_test_ran) {
+        FAIL() << "only in the child";
+    }
+    EXPECT_DEATH(abort_saying(), "");
 }

@@ -21,12 +21,15 @@ sys.path.insert(0, sys.argv.pop(1))
 from run_hard_ends_test import sanitizer_options  # noqa: E402
 
 FIXTURE = "gtest_death_fixture"
+# The same source built without exceptions and without RTTI.
+PLAIN = "gtest_death_plain"
 REFERENCE = "gtest_death_reference"
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "death_fixture.cpp")
 # The printed file name of the fixture's source, as its messages give it.
 SOURCE_NAME = "tests/gtest/death_fixture.cpp"
-# GoogleTest's own; the invalid pattern's failure is reported from GoogleTest's sources.
-COMPARED = "--gtest_filter=-DeathPattern.*"
+# The layer's own texts: GoogleTest reports an invalid pattern from its sources, and judges a child
+# that ends before its statement by its status alone.
+COMPARED = "--gtest_filter=-DeathPattern.*:DeathReach.*"
 
 
 def reference_output():
@@ -36,6 +39,11 @@ def reference_output():
     lines = [line for line in done.stdout.decode().splitlines(keepends=True)
              if not line.startswith("Running main() from ")]
     return done.status, "".join(lines)
+
+
+def test_count():
+    listing = e2e.run(FIXTURE, ["--gtest_list_tests"]).stdout.decode()
+    return len(re.findall(r"^  \S", listing, re.M))
 
 
 def line_of(text):
@@ -73,6 +81,14 @@ class AgainstGoogleTest(unittest.TestCase):
         self.assertEqual(sorted(name for name, result in ran.items() if result == "ok"),
                          sorted(passed))
         self.assertIn("DeathPasses.EveryForm", passed)
+
+    def test_without_exceptions_every_other_failure_reads_the_same(self):
+        plain = e2e.run(PLAIN, [COMPARED], env=sanitizer_options())
+        expected = runner_failures(self.fixture.stdout.decode())
+        self.assertIn("DeathFails.StatementThrows", expected)
+        del expected["DeathFails.StatementThrows"]
+        self.assertEqual(plain.status, 101)
+        self.assertEqual(runner_failures(plain.stdout.decode()), expected)
 
     def test_parallel_test_threads_give_the_serial_results(self):
         parallel = e2e.run(FIXTURE, [COMPARED, "--test-threads", "4"], env=sanitizer_options())
@@ -116,7 +132,8 @@ class ChildRun(unittest.TestCase):
             b'{ "type": "test", "name": "DeathQuiet.ChildOutputStaysInTheChild", "event": "failed", '
             b'"stdout": "' + failure.encode() + b'" }\n'
             b'{ "type": "suite", "event": "failed", "passed": 0, "failed": 1, "ignored": 0, '
-            b'"measured": 0, "filtered_out": 13, "exec_time": {time} }\n')
+            b'"measured": 0, "filtered_out": ' + str(test_count() - 1).encode() +
+            b', "exec_time": {time} }\n')
         self.assertEqual(done.stderr, b"")
         self.assertEqual(logged, b"failed DeathQuiet.ChildOutputStaysInTheChild\n")
         cases = ElementTree.fromstring(document).findall("./testsuite/testcase")
@@ -138,6 +155,35 @@ class ChildRun(unittest.TestCase):
              "[  DEATH   ] exiting with 1\n"
              "[  DEATH   ] last words\n"
              "[  DEATH   ] ")]})
+
+    def test_a_child_that_ends_before_its_statement_is_no_death(self):
+        done = e2e.run(FIXTURE, ["--gtest_filter=DeathReach.*"], env=sanitizer_options())
+        self.assertEqual(done.status, 101)
+        found = {test: [(file, line, e2e.normalize(message.encode()).decode())
+                        for file, line, message in failures]
+                 for test, failures in runner_failures(done.stdout.decode()).items()}
+        failing = line_of('FAIL() << "only in the child";')
+        self.assertEqual(found, {
+            "DeathReach.ChildTakesAnotherPath": [(
+                SOURCE_NAME, line_of('        EXPECT_DEATH(abort_saying(), "");'),
+                "Death test: abort_saying()\n"
+                "    Result: ended before reaching the statement:\n"
+                "            Exited with exit status 0\n"
+                " Error msg:\n"
+                "[  DEATH   ] before the statement\n"
+                "[  DEATH   ] ")],
+            "DeathReach.ChildFailsBeforeTheStatement": [(
+                SOURCE_NAME, failing + 2,
+                "Death test: abort_saying()\n"
+                "    Result: ended before reaching the statement:\n"
+                "            Exited with exit status 101\n"
+                " Error msg:\n"
+                "[  DEATH   ] \n"
+                "[  DEATH   ] thread 'DeathReach.ChildFailsBeforeTheStatement' ({id}) failed a "
+                f"check at {SOURCE_NAME}:{failing}:9:\n"
+                "[  DEATH   ] Failed\n"
+                "[  DEATH   ] only in the child\n"
+                "[  DEATH   ] ")]})
 
 
 if __name__ == "__main__":
