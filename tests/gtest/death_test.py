@@ -82,6 +82,9 @@ class AgainstGoogleTest(unittest.TestCase):
                          sorted(passed))
         self.assertIn("DeathPasses.EveryForm", passed)
 
+    @unittest.skipIf("undefined" in os.environ.get("PROJECT_SANITIZER", ""),
+                     "UndefinedBehaviorSanitizer checks each virtual call of the layer against "
+                     "the object's type information, which a class compiled without RTTI lacks")
     def test_without_exceptions_every_other_failure_reads_the_same(self):
         plain = e2e.run(PLAIN, [COMPARED], env=sanitizer_options())
         expected = runner_failures(self.fixture.stdout.decode())
