@@ -146,8 +146,6 @@ TEST(DeathReach, ChildTakesAnotherPath) {
 }
 
 TEST(DeathReach, ChildFailsBeforeTheStatement) {
-    if (!earlier_test_ran) {
-        FAIL() << "only in the child";
-    }
+    ASSERT_TRUE(earlier_test_ran) << "only in the child";
     EXPECT_DEATH(abort_saying(), "");
 }

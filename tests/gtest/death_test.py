@@ -165,7 +165,7 @@ class ChildRun(unittest.TestCase):
         found = {test: [(file, line, e2e.normalize(message.encode()).decode())
                         for file, line, message in failures]
                  for test, failures in runner_failures(done.stdout.decode()).items()}
-        failing = line_of('FAIL() << "only in the child";')
+        failing = line_of('ASSERT_TRUE(earlier_test_ran) << "only in the child";')
         self.assertEqual(found, {
             "DeathReach.ChildTakesAnotherPath": [(
                 SOURCE_NAME, line_of('        EXPECT_DEATH(abort_saying(), "");'),
@@ -176,15 +176,17 @@ class ChildRun(unittest.TestCase):
                 "[  DEATH   ] before the statement\n"
                 "[  DEATH   ] ")],
             "DeathReach.ChildFailsBeforeTheStatement": [(
-                SOURCE_NAME, failing + 2,
+                SOURCE_NAME, failing + 1,
                 "Death test: abort_saying()\n"
                 "    Result: ended before reaching the statement:\n"
                 "            Exited with exit status 101\n"
                 " Error msg:\n"
                 "[  DEATH   ] \n"
                 "[  DEATH   ] thread 'DeathReach.ChildFailsBeforeTheStatement' ({id}) failed a "
-                f"check at {SOURCE_NAME}:{failing}:9:\n"
-                "[  DEATH   ] Failed\n"
+                f"check at {SOURCE_NAME}:{failing}:5:\n"
+                "[  DEATH   ] Value of: earlier_test_ran\n"
+                "[  DEATH   ]   Actual: false\n"
+                "[  DEATH   ] Expected: true\n"
                 "[  DEATH   ] only in the child\n"
                 "[  DEATH   ] ")]})
 
