@@ -8,6 +8,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -40,6 +41,7 @@ TEST(DeathPasses, EveryForm) {
     EXPECT_EXIT(exit_saying(3), ::testing::ExitedWithCode(3), "^exiting with 3\nlast words\n$");
     EXPECT_EXIT(abort_saying(), ::testing::KilledBySignal(SIGABRT), "");
     EXPECT_EXIT(std::raise(SIGTERM), ::testing::KilledBySignal(SIGTERM), "");
+    EXPECT_EXIT(std::raise(SIGSEGV), ::testing::KilledBySignal(SIGSEGV), "");
     EXPECT_DEATH_IF_SUPPORTED(abort_saying(), "now.$");
     ASSERT_DEATH_IF_SUPPORTED(exit_saying(1), "last words") << "not shown";
     ASSERT_DEATH(abort_saying(), "");
@@ -148,4 +150,10 @@ TEST(DeathReach, ChildTakesAnotherPath) {
 TEST(DeathReach, ChildFailsBeforeTheStatement) {
     ASSERT_TRUE(earlier_test_ran) << "only in the child";
     EXPECT_DEATH(abort_saying(), "");
+}
+
+// The child re-runs the test's own thread only up to its statement: a death statement on
+// another thread of the test is refused, not run.
+TEST(DeathThread, OnAnotherThreadOfTheTest) {
+    std::thread([] { EXPECT_DEATH(abort_saying(), ""); }).join();
 }

@@ -27,9 +27,9 @@ REFERENCE = "gtest_death_reference"
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "death_fixture.cpp")
 # The printed file name of the fixture's source, as its messages give it.
 SOURCE_NAME = "tests/gtest/death_fixture.cpp"
-# The layer's own texts: GoogleTest reports an invalid pattern from its sources, and judges a child
-# that ends before its statement by its status alone.
-COMPARED = "--gtest_filter=-DeathPattern.*:DeathReach.*"
+# The layer's own texts: GoogleTest reports an invalid pattern from its sources, judges a child
+# that ends before its statement by its status alone, and runs death statements on any thread.
+COMPARED = "--gtest_filter=-DeathPattern.*:DeathReach.*:DeathThread.*"
 
 
 def reference_output():
@@ -189,6 +189,15 @@ class ChildRun(unittest.TestCase):
                 "[  DEATH   ] Expected: true\n"
                 "[  DEATH   ] only in the child\n"
                 "[  DEATH   ] ")]})
+
+    def test_a_death_statement_on_another_thread_of_the_test_is_refused(self):
+        done = e2e.run(FIXTURE, ["--gtest_filter=DeathThread.*"], env=sanitizer_options())
+        self.assertEqual(done.status, 101)
+        self.assertEqual(runner_failures(done.stdout.decode()), {
+            "DeathThread.OnAnotherThreadOfTheTest": [(
+                SOURCE_NAME, line_of("std::thread([] { EXPECT_DEATH(abort_saying(), \"\"); })"),
+                "Death test: abort_saying()\n"
+                "    Result: not run: death tests run on the test's own thread")]})
 
 
 if __name__ == "__main__":
