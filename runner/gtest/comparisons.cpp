@@ -27,16 +27,19 @@ bool c_strings_equal(const char* left, const char* right, bool ignoring_case) {
     }
 }
 
-bool wide_strings_equal(const wchar_t* left, const wchar_t* right) {
+bool c_strings_equal(const wchar_t* left, const wchar_t* right, bool ignoring_case) {
     if (left == nullptr || right == nullptr) {
         return left == right;
     }
-    return std::wcscmp(left, right) == 0;
+    return (ignoring_case ? ::wcscasecmp(left, right) : std::wcscmp(left, right)) == 0;
 }
 
-::testing::AssertionResult check_c_strings(const char* left_text, const char* right_text,
-                                           const char* left, const char* right, bool equal,
-                                           bool ignoring_case) {
+namespace {
+
+template <typename Char>
+::testing::AssertionResult check_texts(const char* left_text, const char* right_text,
+                                       const Char* left, const Char* right, bool equal,
+                                       bool ignoring_case) {
     if (c_strings_equal(left, right, ignoring_case) == equal) {
         return ::testing::AssertionSuccess();
     }
@@ -50,24 +53,18 @@ bool wide_strings_equal(const wchar_t* left, const wchar_t* right) {
                                       ignoring_case ? " (ignoring case)" : ""));
 }
 
-::testing::AssertionResult check_wide_strings(const char* left_text, const char* right_text,
-                                              const wchar_t* left, const wchar_t* right,
-                                              bool equal) {
-    if (wide_strings_equal(left, right) == equal) {
-        return ::testing::AssertionSuccess();
-    }
-    const auto text = [](const wchar_t* value) {
-        if (value == nullptr) {
-            return std::string("NULL");
-        }
-        std::ostringstream out;
-        print_wide_string(value, out);
-        return std::move(out).str();
-    };
-    if (equal) {
-        return failure(equality_message(left_text, right_text, text(left), text(right)));
-    }
-    return failure(comparison_message(left_text, "!=", right_text, text(left), text(right)));
+}  // namespace
+
+::testing::AssertionResult check_c_strings(const char* left_text, const char* right_text,
+                                           const char* left, const char* right, bool equal,
+                                           bool ignoring_case) {
+    return check_texts(left_text, right_text, left, right, equal, ignoring_case);
+}
+
+::testing::AssertionResult check_c_strings(const char* left_text, const char* right_text,
+                                           const wchar_t* left, const wchar_t* right, bool equal,
+                                           bool ignoring_case) {
+    return check_texts(left_text, right_text, left, right, equal, ignoring_case);
 }
 
 ::testing::AssertionResult check_near(const char* first_text, const char* second_text,

@@ -66,14 +66,15 @@ template <typename T>
 }
 
 bool c_strings_equal(const char* left, const char* right, bool ignoring_case);
-bool wide_strings_equal(const wchar_t* left, const wchar_t* right);
+bool c_strings_equal(const wchar_t* left, const wchar_t* right, bool ignoring_case);
 
+// The STREQ family, on narrow and on wide texts.
 ::testing::AssertionResult check_c_strings(const char* left_text, const char* right_text,
                                            const char* left, const char* right, bool equal,
                                            bool ignoring_case);
-::testing::AssertionResult check_wide_strings(const char* left_text, const char* right_text,
-                                              const wchar_t* left, const wchar_t* right,
-                                              bool equal);
+::testing::AssertionResult check_c_strings(const char* left_text, const char* right_text,
+                                           const wchar_t* left, const wchar_t* right, bool equal,
+                                           bool ignoring_case);
 
 // The text of a number with the digits that tell floating-point values apart.
 template <typename Float>

@@ -1,5 +1,7 @@
 #include "runner/gtest/messages.hpp"
 
+#include "runner/gtest/line_diff.hpp"
+
 namespace runner::gtest {
 namespace {
 
@@ -36,6 +38,11 @@ std::string equality_message(std::string_view left_expression, std::string_view 
     add_operand(text, right_expression, right_value);
     if (ignoring_case) {
         text += "\nIgnoring case";
+    }
+    const std::vector<std::string> left_lines = printed_lines(left_value);
+    const std::vector<std::string> right_lines = printed_lines(right_value);
+    if (left_lines.size() > 1 || right_lines.size() > 1) {
+        text += "\nWith diff:\n" + unified_diff(left_lines, right_lines);
     }
     return text;
 }

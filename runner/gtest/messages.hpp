@@ -9,7 +9,8 @@
 namespace runner::gtest {
 
 // "Expected equality of these values:", each expression, and "Which is:" with its value where
-// the value reads differently from the expression.
+// the value reads differently from the expression; "With diff:" and the diff of the values'
+// lines when either prints over more than one.
 std::string equality_message(std::string_view left_expression, std::string_view right_expression,
                              std::string_view left_value, std::string_view right_value,
                              bool ignoring_case = false);

@@ -161,6 +161,14 @@ void print_c_string(const char* text, std::ostream& out) {
     }
 }
 
+void print_c_string(const wchar_t* text, std::ostream& out) {
+    if (text == nullptr) {
+        out << "NULL";
+    } else {
+        print_wide_string(text, out);
+    }
+}
+
 void print_address(const void* address, std::ostream& out) {
     if (address == nullptr) {
         out << "NULL";

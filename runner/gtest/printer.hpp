@@ -25,8 +25,9 @@ void print_wide_char(wchar_t code, std::ostream& out);        // L'a' (97, 0x61)
 void print_unicode_char(char32_t code, std::ostream& out);    // U+263A
 void print_string(std::string_view text, std::ostream& out);  // "a\"b", and As Text for UTF-8
 void print_wide_string(std::wstring_view text, std::ostream& out);
-void print_c_string(const char* text, std::ostream& out);    // NULL for a null pointer
-void print_address(const void* address, std::ostream& out);  // NULL or 0x...
+void print_c_string(const char* text, std::ostream& out);     // NULL for a null pointer
+void print_c_string(const wchar_t* text, std::ostream& out);  // L"..." or NULL
+void print_address(const void* address, std::ostream& out);   // NULL or 0x...
 void print_bytes(const unsigned char* bytes, std::size_t size, std::ostream& out);
 
 // Containers show at most this many elements, then "...".
@@ -213,6 +214,9 @@ template <typename T>
 void print_terse(const T& value, std::ostream& out) {
     if constexpr (std::is_pointer_v<T> &&
                   std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, char>) {
+        print_c_string(value, out);
+    } else if constexpr (std::is_pointer_v<T> &&
+                         std::is_same_v<std::remove_cv_t<std::remove_pointer_t<T>>, wchar_t>) {
         print_c_string(value, out);
     } else {
         print_value(value, out);

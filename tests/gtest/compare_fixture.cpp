@@ -121,6 +121,57 @@ TEST(Strings, CStrings) {
     EXPECT_STRCASEEQ("Same", "sAME");
 }
 
+// Values that print over several lines get GoogleTest's diff of their lines.
+std::string numbered_lines(int count, int changed_first, int changed_second) {
+    std::string text;
+    for (int i = 1; i <= count; ++i) {
+        text += i > 1 ? "\n" : "";
+        text += i == changed_first || i == changed_second ? "X" : std::to_string(i);
+    }
+    return text;
+}
+
+TEST(Strings, LineDiffs) {
+    const std::string three = "one\ntwo\nthree\n";
+    EXPECT_EQ(three, "one\n2\nthree\n");
+    EXPECT_EQ(std::string("x\ny"), "x");
+    EXPECT_EQ(std::string("x"), "x\ny");
+    EXPECT_EQ(std::string("a\nb\nc\nd"), std::string("a\nd"));
+    EXPECT_EQ(std::string("a\nb"), std::string("b\na"));
+    EXPECT_EQ(std::string("x\na"), std::string("a\ny"));
+    EXPECT_EQ(std::string("a\nx"), std::string("y\na"));
+    EXPECT_EQ(std::string("a\nb"), std::string(""));
+    EXPECT_STREQ("a\nb", "a\nc");
+    EXPECT_STRCASEEQ("a\nb", "a\nC");
+    const std::vector<std::string> lists{"a\nb"};
+    EXPECT_EQ(lists, std::vector<std::string>{"c"});
+    // No diff: one line each, an escaped backslash, a line break at the very end.
+    EXPECT_EQ(std::string("a\\nb"), std::string("a"));
+    EXPECT_EQ(std::string("a\n"), std::string("a"));
+    // Hunks of two lines of context, merged when fewer than four lines part them.
+    for (int gap = 3; gap <= 4; ++gap) {
+        SCOPED_TRACE(gap);
+        EXPECT_EQ(numbered_lines(12, 0, 0), numbered_lines(12, 3, 4 + gap));
+    }
+    EXPECT_EQ(numbered_lines(8, 0, 0), numbered_lines(8, 1, 8));
+}
+
+TEST(Strings, Wide) {
+    const wchar_t* wide = L"wide";
+    const wchar_t* none = nullptr;
+    EXPECT_STREQ(wide, L"other");
+    EXPECT_STRNE(wide, L"wide");
+    EXPECT_STREQ(none, wide);
+    EXPECT_STREQ(wide, nullptr);
+    const std::wstring accented = L"x\u00e9y\u4e2d";
+    EXPECT_EQ(accented, L"abc");
+    EXPECT_EQ(accented, std::wstring(L"a\nb\tc\"d'\x01"));
+    EXPECT_EQ(std::wstring(L"\U0001F600"), L"");
+    EXPECT_EQ(std::wstring(L"l1\nl2"), std::wstring(L"l1\nl3"));
+    wchar_t letter = L'x';
+    EXPECT_EQ(letter, L'y');
+}
+
 TEST(Floats, Near) {
     EXPECT_FLOAT_EQ(1.0f, 1.1f);
     EXPECT_DOUBLE_EQ(1.0, 1.1);
