@@ -5,6 +5,7 @@
 #include "runner/gtest/registry.hpp"
 #include "runner/gtest/skip.hpp"
 #include "runner/temp_dir.hpp"
+#include "runner/test_property.hpp"
 
 namespace testing {
 
@@ -22,6 +23,14 @@ bool Test::HasFailure() {
 
 bool Test::IsSkipped() {
     return ::runner::gtest::is_skipped();
+}
+
+void Test::RecordProperty(const std::string& key, const std::string& value) {
+    ::runner::record_property(key, value);
+}
+
+void Test::RecordProperty(const std::string& key, std::int64_t value) {
+    ::runner::record_property(key, std::to_string(value));
 }
 
 std::string TempDir() {

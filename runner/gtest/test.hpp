@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -30,6 +31,11 @@ class Test {
     static bool HasNonfatalFailure();
     static bool HasFailure();
     static bool IsSkipped();
+
+    // A property of the current test's case in the JUnit documents, from the test's own thread
+    // (its fixture's hooks included); a key recorded again takes the new value.
+    static void RecordProperty(const std::string& key, const std::string& value);
+    static void RecordProperty(const std::string& key, std::int64_t value);
 
   protected:
     Test() = default;

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/test_properties.hpp"
 #include "runner/report/duration.hpp"
 #include "runner/report/test_outcome.hpp"
 #include "runner/report/test_ref.hpp"
@@ -22,6 +23,8 @@ struct FinishedTest : TestRef {
     // How long the test ran, always measured (zero for a test that did not run). Reports show
     // `duration`; only the JUnit file that Bazel reads shows this where `duration` is absent.
     Duration elapsed{};
+    // What the test recorded about itself (runner::record_property), for the JUnit documents.
+    platform::TestProperties properties{};
 };
 
 }  // namespace runner

@@ -12,6 +12,7 @@
 #include "platform/expectation.hpp"
 #include "platform/panic.hpp"
 #include "platform/running_tests.hpp"
+#include "platform/test_properties.hpp"
 #include "platform/test_skip.hpp"
 #include "runner/bencher.hpp"
 #include "runner/run/outcome.hpp"
@@ -137,6 +138,7 @@ FinishedTest run_test(const SelectedTest& test, const ExecutionSettings& setting
                       const std::shared_ptr<platform::CaptureBuffer>& buffer) {
     try {
         Duration elapsed{};
+        platform::TestPropertyCollection properties;
         const CallEnd end = call_captured([&test] { return call_test_function(*test.entry); },
                                           settings, buffer, elapsed);
         // Only a timed run reports durations.
@@ -149,7 +151,8 @@ FinishedTest run_test(const SelectedTest& test, const ExecutionSettings& setting
                             std::move(outcome),
                             duration,
                             settings.capture ? buffer->take() : std::string(),
-                            elapsed};
+                            elapsed,
+                            properties.take()};
     } catch (...) {
         return failure_record(test, *buffer);
     }

@@ -123,6 +123,22 @@ TEST(Flags, ReadBack) {
     step("random_seed " + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
 }
 
+class Recording : public ::testing::Test {
+  protected:
+    void SetUp() override { RecordProperty("from set-up", "yes"); }
+};
+
+TEST_F(Recording, Properties) {
+    RecordProperty("key", "a <b> \"c\" & d");
+    RecordProperty("count", 42);
+    RecordProperty("from set-up", "the body's");
+}
+
+TEST_F(Recording, Failing) {
+    RecordProperty("reason", "kept on a failure");
+    ADD_FAILURE() << "fails";
+}
+
 // With --gtest_fail_fast the first test's failure leaves the second uncalled.
 class Stopping : public ::testing::Test {
   protected:

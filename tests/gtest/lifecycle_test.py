@@ -2,8 +2,11 @@
 layer against GoogleTest: one source with a main of its own built against each, the order of
 their steps, the tests' outcomes and the statuses compared."""
 
+import os
 import re
+import tempfile
 import unittest
+from xml.etree import ElementTree
 
 import e2e
 
@@ -132,6 +135,25 @@ class FailFast(unittest.TestCase):
         passing = e2e.run(FIXTURE, ["--gtest_filter=Stopping.NeverCalled"], env=env)
         self.assertEqual(passing.status, 101)
         self.assertIn(b"test Stopping.NeverCalled ... FAILED", passing.stdout)
+
+
+class Properties(unittest.TestCase):
+    def test_recorded_properties_are_those_of_googletests_document(self):
+        def properties(program, args):
+            with tempfile.TemporaryDirectory() as directory:
+                path = os.path.join(directory, "out.xml")
+                e2e.run(program, ["--gtest_filter=Recording.*", f"--gtest_output=xml:{path}",
+                                  *args])
+                return {case.get("name"): [(p.get("name"), p.get("value"))
+                                           for p in case.iter("property")]
+                        for case in ElementTree.parse(path).iter("testcase")}
+
+        expected = properties(REFERENCE, [])
+        self.assertEqual(expected["Properties"],
+                         [("from set-up", "the body's"), ("key", 'a <b> "c" & d'),
+                          ("count", "42")])
+        self.assertEqual(properties(FIXTURE, []), expected)
+        self.assertEqual(properties(FIXTURE, ["--test-threads", "2"]), expected)
 
 
 class FlagVariables(unittest.TestCase):

@@ -68,6 +68,43 @@ TEST(JunitFile, IsACompleteDocumentAfterEveryTestWithTotalsThatMatchItsCases) {
     EXPECT_EQ(progress.skipped.load(), 1u);
 }
 
+TEST(JunitFile, RecordedPropertiesComeFirstInTheirCaseWhateverItsOutcome) {
+    const runner::TestDescriptor test = make_test("t");
+    const platform::TestProperties properties = {{"key", "a <b> \"c\" & d"}, {"n", "42"}};
+    const std::string listed =
+        "<properties><property name=\"key\" value=\"a &lt;b> "
+        "&quot;c&quot; &amp; d\"/><property name=\"n\" value=\"42\"/>"
+        "</properties>";
+    const std::string start = "<testcase classname=\"integration\" name=\"t\" time=\"0\">";
+    const struct {
+        runner::TestOutcome outcome;
+        std::string output;
+        std::string after_properties;
+    } cases[] = {
+        {outcome::Ok{}, "", "</testcase>"},
+        {outcome::Ok{}, "shown\n",
+         "<system-out><![CDATA[shown]]>&#xA;<![CDATA[]]></system-out></testcase>"},
+        {outcome::Failed{}, "", "<failure type=\"assert\"/></testcase>"},
+        {outcome::Ignored{}, "", "<skipped/></testcase>"},
+    };
+    for (const auto& [result, output, after_properties] : cases) {
+        SCOPED_TRACE(after_properties);
+        FakeFile file;
+        runner::junit::JunitFileProgress progress;
+        runner::junit::JunitFileFormatter formatter(file, progress);
+        ASSERT_TRUE(formatter.on_run_started(1, std::nullopt));
+        auto finished = report_fixtures::finished(test, result, output);
+        finished.properties = properties;
+        runner::ReportState state;
+        state.show_output = true;
+        ASSERT_TRUE(formatter.on_test_finished(finished, state));
+        const std::string cases_text = file.text.substr(
+            HEAD.size() + runner::junit::TOTALS_WIDTH + 1,
+            file.text.size() - HEAD.size() - runner::junit::TOTALS_WIDTH - 1 - CLOSING.size());
+        EXPECT_EQ(cases_text, start + listed + after_properties);
+    }
+}
+
 TEST(JunitFile, TheTotalsKeepTheirWidthForTheLargestCounts) {
     char room[runner::junit::TOTALS_WIDTH];
     constexpr std::uint64_t MAX = UINT64_MAX;

@@ -67,6 +67,18 @@ std::string testcase_start(const CaseNames& names, std::string_view time) {
     return piece;
 }
 
+std::string properties_piece(const platform::TestProperties& properties) {
+    if (properties.empty()) {
+        return {};
+    }
+    std::string piece = "<properties>";
+    for (const auto& [name, value] : properties) {
+        piece += "<property name=\"" + escape_attribute(name) + "\" value=\"" +
+                 escape_attribute(value) + "\"/>";
+    }
+    return piece + "</properties>";
+}
+
 std::string_view first_line(std::string_view message) noexcept {
     return message.substr(0, message.find('\n'));
 }
@@ -85,25 +97,30 @@ IoResult write_testcase(Writer& out, const FinishedTest& test, bool show_output,
                                                  shortest_decimal(bench->samples.sum)) +
                                   " />"});
     }
+    // The recorded properties come first inside the case.
     const std::string start = testcase_start(names, time);
+    const std::string opened = start + ">" + properties_piece(test.properties);
     if (const auto* ignored = std::get_if<outcome::Ignored>(&test.outcome)) {
         if (style == CaseStyle::console) {
             return {};
         }
-        return write_pieces(out, {start + ">", skipped_piece(ignore_message(*ignored, *test.entry)),
-                                  "</testcase>"});
+        return write_pieces(
+            out, {opened, skipped_piece(ignore_message(*ignored, *test.entry)), "</testcase>"});
     }
     if (std::holds_alternative<outcome::Ok>(test.outcome)) {
-        if (output.empty() || !show_output) {
+        if ((output.empty() || !show_output) && test.properties.empty()) {
             return write_pieces(out, {start, "/>"});
         }
-        return write_pieces(
-            out, {start, "><system-out>", as_cdata(output), "</system-out>", "</testcase>"});
+        if (output.empty() || !show_output) {
+            return write_pieces(out, {opened, "</testcase>"});
+        }
+        return write_pieces(out, {start, ">" + properties_piece(test.properties) + "<system-out>",
+                                  as_cdata(output), "</system-out>", "</testcase>"});
     }
     if (std::holds_alternative<outcome::TimeLimitFailed>(test.outcome)) {
-        return write_pieces(out, {start + ">", "<failure type=\"timeout\"/>", "</testcase>"});
+        return write_pieces(out, {opened, "<failure type=\"timeout\"/>", "</testcase>"});
     }
-    RETURN_IF_ERROR(write_pieces(out, {start + ">", failure_piece(test.outcome, style)}));
+    RETURN_IF_ERROR(write_pieces(out, {opened, failure_piece(test.outcome, style)}));
     if (!output.empty()) {
         RETURN_IF_ERROR(write_pieces(out, {"<system-out>", as_cdata(output), "</system-out>"}));
     }

@@ -30,6 +30,9 @@ IoResult write_testcase(Writer& out, const FinishedTest& test, bool show_output,
 // "<testcase classname=\"{class}\" name=\"{name}\" time=\"{time}\"", left open.
 std::string testcase_start(const CaseNames& names, std::string_view time);
 
+// "<properties>" with a "<property name=.. value=../>" each, or nothing without properties.
+std::string properties_piece(const platform::TestProperties& properties);
+
 // The first line of a message, for a failure's message attribute.
 std::string_view first_line(std::string_view message) noexcept;
 
