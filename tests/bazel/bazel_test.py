@@ -1,5 +1,5 @@
 """A real `bazel test` of a small suite that depends on the runner through its BUILD.bazel files,
-sharded over three test processes. Bazel runs without a network: the external repositories it
+sharded over three test processes, and of a GoogleTest suite on the runner's GoogleTest layer. Bazel runs without a network: the external repositories it
 would download are replaced by the small ones in tests/bazel/repositories."""
 
 import os
@@ -35,9 +35,9 @@ JUNIT_START = ('<?xml version="1.0" encoding="UTF-8"?><testsuites><testsuite nam
                'package="test" id="0" errors="0" ')
 
 
-def bazel_test(*options):
+def bazel_test(*options, target="//:shapes_test"):
     command = ["bazel", "--batch", f"--output_user_root={OUTPUT_ROOT}", "--nohome_rc", "--noworkspace_rc",
-               "test", "//:shapes_test", "--cxxopt=-std=c++23", "--spawn_strategy=local",
+               "test", target, "--cxxopt=-std=c++23", "--spawn_strategy=local",
                "--color=no", "--curses=no", "--noshow_progress", "--nocache_test_results",
                *[f"--override_repository={name}={path}" for name, path in REPOSITORIES.items()],
                *options]
@@ -46,9 +46,9 @@ def bazel_test(*options):
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=900)
 
 
-def shard_files(shard, count):
+def shard_files(shard, count, test="shapes_test"):
     """The test.xml and test.log that Bazel kept of one shard, counted from 1."""
-    folder = os.path.join(WORKSPACE, "bazel-testlogs", "shapes_test", f"shard_{shard}_of_{count}")
+    folder = os.path.join(WORKSPACE, "bazel-testlogs", test, f"shard_{shard}_of_{count}")
     with open(os.path.join(folder, "test.xml"), encoding="utf-8") as xml, \
             open(os.path.join(folder, "test.log"), encoding="utf-8") as log:
         return folder, xml.read(), log.read()
@@ -118,6 +118,24 @@ class ShardedBazelTest(unittest.TestCase):
             _, xml, _ = shard_files(shard, 3)
             names += [case.get("name") for case in ElementTree.fromstring(xml).iter("testcase")]
         self.assertEqual(sorted(names), ["volume_of_cube", "volume_of_zero"])
+
+    def test_a_googletest_suite_on_the_layer_shards_with_suites_as_classes(self):
+        done = bazel_test(target="//:stack_test")
+        self.assertEqual(done.returncode, 3, done.stdout)
+        self.assertRegex(done.stdout, r"//:stack_test +FAILED in 1 out of 2")
+        cases = {}
+        for shard in (1, 2):
+            _, xml, _ = shard_files(shard, 2, test="stack_test")
+            for case in ElementTree.fromstring(xml).iter("testcase"):
+                outcome = ("skipped" if case.find("skipped") is not None
+                           else "failed" if case.find("failure") is not None else "passed")
+                properties = [(p.get("name"), p.get("value")) for p in case.iter("property")]
+                cases[(case.get("classname"), case.get("name"))] = (outcome, properties)
+        self.assertEqual(cases, {("Stack", "Pushes"): ("passed", []),
+                                 ("Stack", "Pops"): ("passed", [("left", "1")]),
+                                 ("Stack", "CountsWrongly"): ("failed", []),
+                                 ("Heap", "NeedsAnAllocator"): ("skipped", []),
+                                 ("Heap", "DISABLED_Grows"): ("skipped", [])})
 
 
 if __name__ == "__main__":
