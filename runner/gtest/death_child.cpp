@@ -1,5 +1,6 @@
 #include "runner/gtest/death_child.hpp"
 
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <charconv>
@@ -50,10 +51,15 @@ const DeathStatementPlace* chosen_death_statement() {
 }
 
 void prepare_death_child() {
-    if (chosen_death_statement() != nullptr) {
-        platform::release_exit_guard();
-        platform::let_fatal_signals_pass();
+    if (chosen_death_statement() == nullptr) {
+        return;
     }
+    platform::release_exit_guard();
+    platform::let_fatal_signals_pass();
+    // A program that the statement starts is no child of a death test: it neither reads the
+    // variable nor holds the parent's message pipe open. No test thread runs yet.
+    ::unsetenv(DEATH_STATEMENT_VARIABLE);
+    ::fcntl(platform::CHILD_MESSAGE_FD, F_SETFD, FD_CLOEXEC);
 }
 
 void tell_parent(StatementEnd end) {

@@ -30,7 +30,8 @@ std::optional<DeathStatementPlace> read_death_statement(std::string_view text);
 const DeathStatementPlace* chosen_death_statement();
 
 // In a child, before its test starts: exits and fatal signals end the process as they would
-// without the runner, unreported, so that the parent sees the status the statement gave.
+// without the runner, unreported, so that the parent sees the status the statement gave; the
+// variable and the message pipe are not handed on to the programs the child starts.
 void prepare_death_child();
 
 // What the child tells its parent through platform::CHILD_MESSAGE_FD, one byte each: the

@@ -157,3 +157,15 @@ TEST(DeathReach, ChildFailsBeforeTheStatement) {
 TEST(DeathThread, OnAnotherThreadOfTheTest) {
     std::thread([] { EXPECT_DEATH(abort_saying(), ""); }).join();
 }
+
+// A program that the statement starts is no child of a death test: it sees neither the variable
+// that names the statement nor the pipe on which the child tells its parent how it went.
+TEST(DeathChild, ProgramsTheStatementStartsAreNoChildren) {
+    EXPECT_EXIT(
+        {
+            std::fprintf(stderr, "variable %s\n",
+                         std::getenv("RUNNER_GTEST_DEATH_STATEMENT") ? "set" : "unset");
+            std::exit(std::system("{ printf X >&3; } 2>/dev/null") == 0 ? 1 : 2);
+        },
+        ::testing::ExitedWithCode(2), "^variable unset\n$");
+}

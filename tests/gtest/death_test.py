@@ -28,8 +28,9 @@ SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "death_fixture
 # The printed file name of the fixture's source, as its messages give it.
 SOURCE_NAME = "tests/gtest/death_fixture.cpp"
 # The layer's own texts: GoogleTest reports an invalid pattern from its sources, judges a child
-# that ends before its statement by its status alone, and runs death statements on any thread.
-COMPARED = "--gtest_filter=-DeathPattern.*:DeathReach.*:DeathThread.*"
+# that ends before its statement by its status alone, runs death statements on any thread, and
+# hands its own pipe to the programs a child starts.
+COMPARED = "--gtest_filter=-DeathPattern.*:DeathReach.*:DeathThread.*:DeathChild.*"
 
 
 def reference_output():
@@ -198,6 +199,12 @@ class ChildRun(unittest.TestCase):
                 SOURCE_NAME, line_of("std::thread([] { EXPECT_DEATH(abort_saying(), \"\"); })"),
                 "Death test: abort_saying()\n"
                 "    Result: not run: death tests run on the test's own thread")]})
+
+    def test_the_programs_a_child_starts_are_no_children(self):
+        done = e2e.run(FIXTURE, ["--gtest_filter=DeathChild.*"], env=sanitizer_options())
+        self.assertEqual(done.status, 0, done.stdout.decode())
+        self.assertIn(b"\ntest DeathChild.ProgramsTheStatementStartsAreNoChildren ... ok\n",
+                      done.stdout)
 
 
 if __name__ == "__main__":
