@@ -54,6 +54,7 @@ bool read_running_test(const RunningTestTicket& ticket,
         .capture = table.capture_of(ticket),
         .detail = table.detail_of(ticket),
         .started_ns = table.started_ns_of(ticket),
+        .awaits_announcement = table.awaits_announcement(ticket),
     };
     return true;
 }

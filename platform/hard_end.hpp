@@ -29,6 +29,8 @@ struct HardEndTest {
     const void* detail = nullptr;
     // Monotonic clock, nanoseconds.
     std::int64_t started_ns = 0;
+    // The test runs, and the report has not told of its start yet.
+    bool awaits_announcement = false;
 };
 
 // What ended the run, in pieces that are joined as they are ("test `x` received SIGSEGV").

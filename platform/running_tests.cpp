@@ -25,7 +25,8 @@ RunningTests::RunningTests(std::size_t capacity)
 
 RunningTestTicket RunningTests::claim(std::string_view name, std::size_t sequence,
                                       std::int64_t started_ns,
-                                      std::shared_ptr<CaptureBuffer> capture, const void* detail) {
+                                      std::shared_ptr<CaptureBuffer> capture, const void* detail,
+                                      bool announced_later) {
     const std::lock_guard lock(mutex_);
     for (std::size_t i = 0; i < capacity_; ++i) {
         Slot& slot = slots_[i];
@@ -47,6 +48,7 @@ RunningTestTicket RunningTests::claim(std::string_view name, std::size_t sequenc
         slot.capture_owner = std::move(capture);
         slot.progress.store((writing + 1) << PROGRESS_BITS);
         slot.detail.store(detail);
+        slot.awaiting_announcement.store(announced_later);
         slot.failed_expectations = 0;
         slot.occupied.store(true);
         slot.generation.store(writing + 1);
@@ -106,6 +108,16 @@ std::optional<std::uint64_t> RunningTests::set_progress(const RunningTestTicket&
 bool RunningTests::mark_ended(const RunningTestTicket& ticket) noexcept {
     const std::optional<std::uint64_t> before = set_progress(ticket, ENDED);
     return before && (*before & FAILED) != 0;
+}
+
+void RunningTests::mark_announced(const RunningTestTicket& ticket) const noexcept {
+    if (ticket.table != this || ticket.slot >= capacity_) {
+        return;
+    }
+    const Slot& slot = slots_[ticket.slot];
+    if (slot.generation.load() == ticket.generation) {
+        slot.awaiting_announcement.store(false);
+    }
 }
 
 bool RunningTests::fail(const RunningTestTicket& ticket) const noexcept {
@@ -221,6 +233,10 @@ const CaptureBuffer* RunningTests::capture_of(const RunningTestTicket& ticket) c
 
 const void* RunningTests::detail_of(const RunningTestTicket& ticket) const noexcept {
     return read_field(ticket, &Slot::detail);
+}
+
+bool RunningTests::awaits_announcement(const RunningTestTicket& ticket) const noexcept {
+    return read_field(ticket, &Slot::awaiting_announcement);
 }
 
 std::int64_t RunningTests::started_ns_of(const RunningTestTicket& ticket) const noexcept {

@@ -55,9 +55,12 @@ class RunningTests {
 
     // An invalid ticket when every slot is taken: the test then runs without a slot. The
     // ticket refers to `name`, which must outlive every thread that holds it. `detail` is the
-    // claimer's own, handed back by detail_of (the runner's: the test's descriptor).
+    // claimer's own, handed back by detail_of (the runner's: the test's descriptor). With
+    // `announced_later` the test may run before the report has told of its start, until
+    // mark_announced.
     RunningTestTicket claim(std::string_view name, std::size_t sequence, std::int64_t started_ns,
-                            std::shared_ptr<CaptureBuffer> capture, const void* detail = nullptr);
+                            std::shared_ptr<CaptureBuffer> capture, const void* detail = nullptr,
+                            bool announced_later = false);
     void release(const RunningTestTicket& ticket);
     void release_all();
 
@@ -65,6 +68,10 @@ class RunningTests {
     // for the coordinator to take its record no longer counts as running. True when a thread of
     // the test failed it (fail) while it ran.
     bool mark_ended(const RunningTestTicket& ticket) noexcept;
+
+    // The report has told of the test's start; called while the report gate is held, so that a
+    // hard end sees the start told or not told, never half of it.
+    void mark_announced(const RunningTestTicket& ticket) const noexcept;
 
     // From any thread, also a signal handler: fails the ticket's test if it is still running.
     // False when it has ended (or the ticket is stale), so that the failure counts for nobody.
@@ -87,6 +94,8 @@ class RunningTests {
     std::size_t copy_name(const RunningTestTicket& ticket, std::span<char> out) const noexcept;
     const CaptureBuffer* capture_of(const RunningTestTicket& ticket) const noexcept;
     const void* detail_of(const RunningTestTicket& ticket) const noexcept;
+    // True while a test claimed with `announced_later` has not been marked announced.
+    bool awaits_announcement(const RunningTestTicket& ticket) const noexcept;
     // The start, monotonic clock in nanoseconds; 0 when the ticket is stale.
     std::int64_t started_ns_of(const RunningTestTicket& ticket) const noexcept;
     // Calls visit(ticket) for every running test, in launch order.
@@ -117,6 +126,7 @@ class RunningTests {
         // next test.
         std::size_t failed_expectations = 0;
         std::atomic<const void*> detail{nullptr};
+        mutable std::atomic<bool> awaiting_announcement{false};
         // Keeps the buffer alive for readers that copy it out under the lock.
         std::shared_ptr<CaptureBuffer> capture_owner;
     };

@@ -1,92 +1,21 @@
 #include "runner/run/launcher.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
-#include <exception>
-#include <filesystem>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 #include "platform/panic.hpp"
-#include "platform/process.hpp"
+#include "runner/run/abandoned_test.hpp"
 #include "runner/run/outcome.hpp"
-#include "runner/run/scratch_dirs.hpp"
+#include "runner/run/slot_body.hpp"
 #include "runner/run/time_limit.hpp"
 
 namespace runner {
-namespace {
-
-// The last way out for a test whose record cannot be handed in: writes without allocating.
-[[noreturn]] void end_without_record(std::string_view name) {
-    const char* what = "an exception of unknown type";
-    try {
-        throw;
-    } catch (const std::exception& error) {
-        what = error.what();
-    } catch (...) {
-    }
-    for (const std::string_view piece : {std::string_view("error: test `"), name,
-                                         std::string_view("` could not hand in its result: "),
-                                         std::string_view(what), std::string_view("\n")}) {
-        platform::write_all_to_fd(STDERR_FILENO, piece);
-    }
-    platform::exit_process(platform::FAILURE_STATUS);
-}
-
-// The body of a test's thread.
-void run_in_slot(TestSlot& slot) {
-    // Once the record is sent the coordinator may free the slot: nothing of it is used after.
-    TestSlots* const slots = slot.owner;
-    const platform::RunningTestTicket outer = platform::current_test();
-    platform::set_current_test(slot.ticket);
-    try {
-        slot.record = run_test(slot.test, slots->execution(), slot.capture);
-        if (platform::RunningTests* running = slots->running()) {
-            const bool failed_elsewhere = running->mark_ended(slot.ticket);
-            slot.record.outcome =
-                apply_other_threads(std::move(slot.record.outcome), failed_elsewhere);
-        }
-        // What the test's other threads wrote until its end, after its output was taken.
-        if (slots->execution().capture) {
-            slot.record.captured_output += slot.capture->take();
-        }
-        slots->send(slot);
-    } catch (...) {
-        end_without_record(slot.test.entry->name);
-    }
-    platform::set_current_test(outer);
-}
-
-// The slots of launchers that went with tests still in flight: those tests may still hand in
-// their records, so the slots stay for the rest of the process, reachable from here.
-void keep_for_abandoned_tests(std::unique_ptr<TestSlots> slots) {
-    static std::mutex mutex;
-    static auto* kept = new std::vector<std::unique_ptr<TestSlots>>();
-    const std::lock_guard lock(mutex);
-    kept->push_back(std::move(slots));
-}
-
-// What an abandoned test wrote so far. Its thread may hold the buffer's lock, and may never let
-// go of it: a few tries, but never a wait on the lock.
-std::string output_so_far(const platform::CaptureBuffer& capture) {
-    for (int attempt = 0; attempt < 100; ++attempt) {
-        if (std::optional<std::string> contents = capture.try_contents()) {
-            return std::move(*contents);
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
-    return {};
-}
-
-}  // namespace
 
 Launcher::~Launcher() {
     const bool abandons = std::any_of(threads_.begin(), threads_.end(),
                                       [](const auto& thread) { return thread.has_value(); });
     if (abandons) {
-        keep_for_abandoned_tests(std::move(slots_));
+        keep_for_abandoned_tests(std::shared_ptr<TestSlots>(std::move(slots_)));
     }
 }
 
@@ -177,25 +106,7 @@ FinishedTest Launcher::abandon(std::size_t sequence, std::string message) {
     }
     slot->abandoned = true;
     ++abandoned_;
-    const Duration elapsed =
-        std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - slot->started);
-    const ExecutionSettings& execution = settings_.execution;
-    std::string output = execution.capture ? output_so_far(*slot->capture) : std::string();
-    // The test has failed: its scratch directory stays, named after what it wrote so far. The
-    // test's thread, should it end after all, finds the directory settled.
-    if (const std::optional<std::filesystem::path> kept = settle_scratch_dir(slot->ticket, false)) {
-        if (execution.capture) {
-            output += kept_note(*kept);
-        } else {
-            platform::write_all_to_fd(STDERR_FILENO, kept_note(*kept));
-        }
-    }
-    return FinishedTest{slot->test,
-                        slot->test.sequence,
-                        outcome::FailedWithMessage{std::move(message)},
-                        execution.time_options ? std::optional<Duration>(elapsed) : std::nullopt,
-                        std::move(output),
-                        elapsed};
+    return given_up_record(*slot, std::move(message), settings_.execution);
 }
 
 }  // namespace runner

@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "platform/propagate.hpp"
+#include "runner/run/launcher_pool.hpp"
 #include "runner/run/outcome.hpp"
 #include "runner/run/time_limit.hpp"
 
@@ -13,14 +14,13 @@ namespace {
 using Clock = std::chrono::steady_clock;
 
 // A test in flight: reported slow once when it is still running at its slow deadline, given up
-// on when it is still running at its time limit; `alone` when it runs alone.
+// on when it is still running at its time limit.
 struct InFlight {
     const SelectedTest* test;
     Clock::time_point slow_deadline;
     bool reported_slow;
     std::optional<Clock::time_point> limit_deadline;
     std::optional<std::chrono::seconds> limit;
-    bool alone;
 };
 
 // `limit` after `now`, absent when the clock cannot reach it.
@@ -31,21 +31,15 @@ std::optional<Clock::time_point> deadline_after(Clock::time_point now, std::chro
     return now + limit;
 }
 
-// An exclusive test that will run (an ignored one is only reported) starts when no other test
-// is in flight, and none starts while it runs.
-bool runs_alone(const SelectedTest& test, const LoopSettings& settings) {
-    return test.entry->exclusive && !test.ignore && !settings.launch.force_ignore;
-}
-
-InFlight watch_from_now(const SelectedTest& test, const LoopSettings& settings) {
-    const auto now = Clock::now();
+// The deadlines of a test launched at `launched`.
+InFlight watch_from(const SelectedTest& test, Clock::time_point launched,
+                    const LoopSettings& settings) {
     const std::optional<std::chrono::seconds> limit = time_limit_for(test, settings.test_timeout);
     return InFlight{.test = &test,
-                    .slow_deadline = now + settings.slow_after,
+                    .slow_deadline = launched + settings.slow_after,
                     .reported_slow = false,
-                    .limit_deadline = limit ? deadline_after(now, *limit) : std::nullopt,
-                    .limit = limit,
-                    .alone = runs_alone(test, settings)};
+                    .limit_deadline = limit ? deadline_after(launched, *limit) : std::nullopt,
+                    .limit = limit};
 }
 
 // Reports the outcome; true when fail fast stops the run with it.
@@ -80,7 +74,7 @@ std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>&
         }
         const SelectedTest& test = *next;
         RETURN_IF_ERROR(report.test_started(test));
-        const InFlight watch = watch_from_now(test, settings);
+        const InFlight watch = watch_from(test, Clock::now(), settings);
         launcher.launch(test);
         std::optional<FinishedTest> finished = launcher.next_finished_until(watch.limit_deadline);
         if (!finished) {
@@ -98,29 +92,40 @@ std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>&
 std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest>& tests,
                                                   std::size_t thread_count,
                                                   const LoopSettings& settings, RunReport& report) {
-    Launcher launcher(settings.launch, thread_count);
-    const std::size_t may_abandon = abandon_limit(thread_count);
+    if (tests.empty()) {
+        return LoopEnd::finished;
+    }
+    LauncherPool pool(tests, settings.launch, thread_count, settings.fail_fast,
+                      settings.test_timeout);
+    if (!pool.start()) {
+        // No thread for even one launcher: the tests are launched from here, one at a time.
+        return run_serial_loop(tests, settings, report);
+    }
     // The tests in flight, in launch order, so that the first one not yet reported is the next
     // to become slow.
     std::vector<InFlight> in_flight;
     in_flight.reserve(thread_count);
-    auto next = tests.begin();
+    std::vector<LaunchEvent> events;
+    events.reserve(pool.event_capacity());
+    std::size_t started = 0;
+    std::size_t handled = 0;
 
-    while (!in_flight.empty() || next != tests.end()) {
-        if (launcher.abandoned() >= may_abandon && in_flight.empty()) {
-            RETURN_IF_ERROR(report_not_run(next, tests.end(), report));
+    // Reports the record of a test that ended or was given up on; true when fail fast stops.
+    const auto report_record = [&](FinishedTest finished) -> std::expected<bool, IoError> {
+        const std::size_t sequence = finished.sequence;
+        std::erase_if(in_flight, [sequence](const InFlight& watch) {
+            return watch.test->sequence == sequence;
+        });
+        ++handled;
+        return report_finished(std::move(finished), settings, report);
+    };
+
+    while (handled < tests.size()) {
+        if (const std::optional<std::size_t> dealt = pool.dealt_when_stopped();
+            dealt && in_flight.empty() && started == *dealt) {
+            RETURN_IF_ERROR(report_not_run(tests.begin() + static_cast<std::ptrdiff_t>(*dealt),
+                                           tests.end(), report));
             break;
-        }
-        while (in_flight.size() < thread_count && next != tests.end() &&
-               launcher.abandoned() < may_abandon) {
-            // A test that runs alone is the only one in flight.
-            if (!in_flight.empty() && (runs_alone(*next, settings) || in_flight.front().alone)) {
-                break;
-            }
-            const SelectedTest& test = *next++;
-            RETURN_IF_ERROR(report.test_started(test));
-            in_flight.push_back(watch_from_now(test, settings));
-            launcher.launch(test);
         }
 
         std::optional<Clock::time_point> wake;
@@ -133,38 +138,51 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
                 }
             }
         }
-        std::optional<FinishedTest> received = launcher.next_finished_until(wake);
+        pool.wait_events(wake, events);
+        for (const LaunchEvent& event : events) {
+            TestSlot& slot = *event.slot;
+            switch (event.kind) {
+                case LaunchEvent::Kind::started:
+                    ++started;
+                    RETURN_IF_ERROR(report.test_started(*event.test, slot.ticket));
+                    in_flight.push_back(watch_from(*event.test, slot.started, settings));
+                    break;
+                case LaunchEvent::Kind::run_here:
+                    pool.run_here(slot);
+                    break;
+                case LaunchEvent::Kind::finished: {
+                    // A test given up on that ended after all has been reported already.
+                    if (slot.abandoned) {
+                        break;
+                    }
+                    const auto stop = report_record(pool.settle(slot));
+                    RETURN_IF_ERROR(stop);
+                    if (*stop) {
+                        return LoopEnd::failed_fast;
+                    }
+                    break;
+                }
+            }
+        }
+
         const auto now = Clock::now();
         for (InFlight& watch : in_flight) {
-            if (watch.reported_slow || watch.slow_deadline > now ||
-                (received && received->sequence == watch.test->sequence)) {
+            if (watch.reported_slow || watch.slow_deadline > now) {
                 continue;
             }
             watch.reported_slow = true;
             RETURN_IF_ERROR(report.test_slow(*watch.test));
         }
 
-        if (received) {
-            std::erase_if(in_flight, [&](const InFlight& watch) {
-                return watch.test->sequence == received->sequence;
-            });
-            const auto stop = report_finished(std::move(*received), settings, report);
-            RETURN_IF_ERROR(stop);
-            if (*stop) {
-                return LoopEnd::failed_fast;
-            }
-        }
-
         // The tests past their time limit, given up on one by one in launch order.
-        for (auto overdue = in_flight.begin(); overdue != in_flight.end();) {
-            if (!overdue->limit_deadline || *overdue->limit_deadline > now) {
-                ++overdue;
+        for (std::size_t i = 0; i < in_flight.size();) {
+            const InFlight overdue = in_flight[i];
+            if (!overdue.limit_deadline || *overdue.limit_deadline > now) {
+                ++i;
                 continue;
             }
-            FinishedTest given_up =
-                launcher.abandon(overdue->test->sequence, time_limit_message(*overdue->limit));
-            overdue = in_flight.erase(overdue);
-            const auto stop = report_finished(std::move(given_up), settings, report);
+            const auto stop = report_record(
+                pool.abandon(overdue.test->sequence, time_limit_message(*overdue.limit)));
             RETURN_IF_ERROR(stop);
             if (*stop) {
                 return LoopEnd::failed_fast;

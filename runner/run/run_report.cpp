@@ -10,6 +10,15 @@ IoResult RunReport::test_started(const TestRef& test) {
     return outputs_.on_test_started(test);
 }
 
+IoResult RunReport::test_started(const TestRef& test, const platform::RunningTestTicket& ticket) {
+    const platform::ReportGateHold hold;
+    RETURN_IF_ERROR(outputs_.on_test_started(test));
+    if (ticket.valid()) {
+        ticket.table->mark_announced(ticket);
+    }
+    return {};
+}
+
 IoResult RunReport::test_slow(const TestRef& test) {
     const platform::ReportGateHold hold;
     return outputs_.on_test_slow(test);

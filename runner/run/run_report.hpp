@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/running_tests.hpp"
 #include "runner/format/io_error.hpp"
 #include "runner/format/report_formatter.hpp"
 #include "runner/report/finished_test.hpp"
@@ -15,6 +16,9 @@ class RunReport {
     RunReport(ReportFormatter& outputs, ReportState& state) : outputs_(outputs), state_(state) {}
 
     IoResult test_started(const TestRef& test);
+    // The same for a test that may already run: its ticket is marked announced within the
+    // event, so that a hard end tells of the start only when this did not.
+    IoResult test_started(const TestRef& test, const platform::RunningTestTicket& ticket);
     IoResult test_slow(const TestRef& test);
     // The outputs see the test while the state does not yet count it; then it is counted.
     IoResult test_finished(FinishedTest finished);

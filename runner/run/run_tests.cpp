@@ -12,6 +12,7 @@
 #include "platform/running_tests.hpp"
 #include "platform/stdio_capture.hpp"
 #include "runner/run/execution.hpp"
+#include "runner/run/launcher_pool.hpp"
 #include "runner/run/run_loops.hpp"
 #include "runner/run/run_report.hpp"
 #include "runner/run/selection.hpp"
@@ -133,17 +134,18 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
 
     // Read by the crash and exit reports; empty again however the run ends. Tests past their
     // time limit run on beside the others and keep their slots.
+    const bool serial = setup.thread_count <= 1;
     const std::size_t in_flight = std::min(setup.thread_count, tests.size());
     const auto running = std::make_shared<platform::RunningTests>(
-        in_flight + std::min(abandon_limit(setup.thread_count), tests.size()));
+        serial ? in_flight + std::min(abandon_limit(setup.thread_count), tests.size())
+               : launcher_pool_slots(setup.thread_count, tests.size()));
     platform::publish_running_tests(running);
     const ReleaseAtEnd release_at_end{*running};
     loop.launch.running = running;
 
     RunReport report(outputs, state);
-    auto ended = setup.thread_count <= 1
-                     ? run_serial_loop(tests, loop, report)
-                     : run_parallel_loop(tests, setup.thread_count, loop, report);
+    auto ended = serial ? run_serial_loop(tests, loop, report)
+                        : run_parallel_loop(tests, setup.thread_count, loop, report);
     RETURN_IF_ERROR(ended);
     if (*ended != LoopEnd::failed_fast && options.run_benchmarks) {
         RETURN_IF_ERROR(run_benchmarks(benchmarks, loop.launch.execution, report));

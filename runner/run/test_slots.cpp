@@ -41,10 +41,13 @@ void TestSlots::free(TestSlot& slot) {
     free_.push_back(slot.index);
 }
 
+bool TestSlots::is_out(const TestSlot& slot) const {
+    return std::find(free_.begin(), free_.end(), slot.index) == free_.end();
+}
+
 TestSlot* TestSlots::in_flight(std::size_t sequence) {
     for (TestSlot& slot : slots_) {
-        const bool out = std::find(free_.begin(), free_.end(), slot.index) == free_.end();
-        if (out && !slot.abandoned && slot.test.sequence == sequence) {
+        if (is_out(slot) && !slot.abandoned && slot.test.sequence == sequence) {
             return &slot;
         }
     }

@@ -16,20 +16,35 @@
 
 namespace runner {
 
-class TestSlots;
+struct TestSlot;
 
-// What a test in flight works with: filled by the coordinating thread at launch, used by the
-// test's thread, emptied by the coordinator once the test is settled, and used again by a later
-// test, so that a launch allocates nothing.
+// What a test's thread hands its slot back to, with what every test of the run shares.
+class SlotOwner {
+  public:
+    virtual const ExecutionSettings& execution() const = 0;
+    // Null when nothing reads the running tests.
+    virtual platform::RunningTests* running() const = 0;
+    // From the test's thread, without allocating: the slot's record is ready. Nothing of the
+    // slot is used after.
+    virtual void send(TestSlot& slot) = 0;
+
+  protected:
+    ~SlotOwner() = default;
+};
+
+// What a test in flight works with: filled at launch, used by the test's thread, emptied by the
+// coordinator once the test is settled, and used again by a later test, so that a launch
+// allocates nothing.
 struct TestSlot {
     std::size_t index = 0;
     SelectedTest test;
     std::shared_ptr<platform::CaptureBuffer> capture;
     platform::RunningTestTicket ticket;
     FinishedTest record;
-    // The slots this one belongs to, which the test thread hands the record to.
-    TestSlots* owner = nullptr;
-    // Set by the coordinator at launch.
+    // Where the test thread hands the record to: the slots this one belongs to, unless their
+    // user hands them another owner.
+    SlotOwner* owner = nullptr;
+    // Set at launch.
     std::chrono::steady_clock::time_point started;
     // Set by the coordinator when it gave up on the test: its thread runs on and may still hand
     // in a record, which nobody reads, so the slot is never used again.
@@ -38,7 +53,7 @@ struct TestSlot {
 
 // A fixed number of slots, and the queue through which test threads hand in the slots whose
 // record is ready. Many test threads send, the coordinating thread does everything else.
-class TestSlots {
+class TestSlots final : public SlotOwner {
   public:
     TestSlots(std::size_t count, ExecutionSettings execution,
               std::shared_ptr<platform::RunningTests> running);
@@ -47,21 +62,22 @@ class TestSlots {
 
     // At least one, however many were asked for.
     std::size_t size() const { return slots_.size(); }
-    const ExecutionSettings& execution() const { return execution_; }
+    const ExecutionSettings& execution() const override { return execution_; }
     TestSlot& slot(std::size_t index) { return slots_[index]; }
-    // Null when nothing reads the running tests.
-    platform::RunningTests* running() const { return running_.get(); }
+    platform::RunningTests* running() const override { return running_.get(); }
 
     // A free slot, with a capture buffer of its own. There is one whenever fewer than `count`
     // slots are out.
     TestSlot& claim();
+    bool has_free() const { return !free_.empty(); }
+    // Claimed and not freed since.
+    bool is_out(const TestSlot& slot) const;
     // Back to the free slots; only once the test's thread no longer uses it.
     void free(TestSlot& slot);
     // The slot out for the test of this sequence number and not given up on, or null.
     TestSlot* in_flight(std::size_t sequence);
 
-    // From any thread, without allocating: the slot's record is ready.
-    void send(TestSlot& slot);
+    void send(TestSlot& slot) override;
     TestSlot& receive();
     // Absent when nothing arrived before the deadline.
     TestSlot* receive_until(std::chrono::steady_clock::time_point deadline);

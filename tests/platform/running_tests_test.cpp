@@ -92,6 +92,23 @@ TEST(RunningTests, AFailureRacingTheEndIsSeenByExactlyOneSide) {
     }
 }
 
+TEST(RunningTests, ATestClaimedBeforeItsStartIsReportedAwaitsItsAnnouncement) {
+    platform::RunningTests table(2);
+    const auto told = table.claim("told", 0, 0, nullptr);
+    const auto later = table.claim("later", 1, 0, nullptr, nullptr, true);
+    EXPECT_FALSE(table.awaits_announcement(told));
+    EXPECT_TRUE(table.awaits_announcement(later));
+    table.mark_announced(later);
+    EXPECT_FALSE(table.awaits_announcement(later));
+    // The slot's next claim starts from its own setting; a stale ticket marks nothing.
+    table.release(later);
+    const auto next = table.claim("next", 2, 0, nullptr, nullptr, true);
+    ASSERT_EQ(next.slot, later.slot);
+    table.mark_announced(later);
+    EXPECT_TRUE(table.awaits_announcement(next));
+    EXPECT_FALSE(table.awaits_announcement(later));
+}
+
 TEST(RunningTests, AFullTableGivesAnInvalidTicket) {
     platform::RunningTests table(1);
     EXPECT_TRUE(table.claim("a", 0, 0, nullptr).valid());

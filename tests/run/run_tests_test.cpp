@@ -29,6 +29,7 @@ using ::testing::ElementsAreArray;
 // State shared with the test functions, which are plain function pointers.
 Signal release_waiting;
 Signal release_blocked;
+Signal second_ran;
 std::atomic<std::thread::id> ran_on;
 
 TestResult passes() {
@@ -48,6 +49,10 @@ TestResult waits_for_release() {
 }
 TestResult blocks() {
     release_blocked.wait();
+    return {};
+}
+TestResult signals_second_ran() {
+    second_ran.release();
     return {};
 }
 TestResult records_thread() {
@@ -97,6 +102,7 @@ class RunTests : public ::testing::Test {
     void SetUp() override {
         release_waiting.reset();
         release_blocked.reset();
+        second_ran.reset();
     }
     void TearDown() override {
         // Lets abandoned tests end.
@@ -194,6 +200,27 @@ TEST_F(RunTests, ParallelOutcomesAreReportedInArrivalOrder) {
     EXPECT_THAT(formatter.texts(),
                 ElementsAre("run started 2", "started waits", "started quick", "finished quick ok",
                             "finished waits ok", "run finished"));
+}
+
+// While the coordinator is still reporting one test, the thread that launched it has started
+// the next: the report waits for that test to have run, and would wait in vain otherwise.
+TEST_F(RunTests, ParallelLaunchesGoOnWhileATestIsBeingReported) {
+    setup.thread_count = 2;
+    bool second_ran_during_report = false;
+    formatter.on_event = [&](const Event& event) -> IoResult {
+        if (event.text == "finished first ok") {
+            second_ran_during_report = second_ran.wait();
+        }
+        if (event.text == "finished second ok") {
+            release_blocked.release();
+        }
+        return {};
+    };
+    ASSERT_TRUE(run(
+        {test("first", &passes), test("blocked", &blocks), test("second", &signals_second_ran)}));
+    EXPECT_TRUE(second_ran_during_report);
+    EXPECT_THAT(finished_names(),
+                ElementsAre("finished first ok", "finished second ok", "finished blocked ok"));
 }
 
 TEST_F(RunTests, ParallelKeepsAtMostThreadCountTestsPending) {
@@ -482,8 +509,14 @@ TEST_F(RunTestsDeathTest, SpawnFailureOtherThanWouldBlockIsFatal) {
            std::function<void()>) -> std::expected<platform::Thread, platform::SpawnError> {
         return std::unexpected(platform::SpawnError{false, EPERM});
     };
-    EXPECT_EXIT((void)run({test("a", &passes)}), ::testing::ExitedWithCode(101),
-                "failed to spawn thread to run test: ");
+    // Serial, and from a launcher, the panic is the coordinating thread's (unnamed here).
+    for (const std::size_t threads : {1U, 2U}) {
+        setup.thread_count = threads;
+        EXPECT_EXIT((void)run({test("a", &passes), test("b", &passes)}),
+                    ::testing::ExitedWithCode(101),
+                    "thread '<unnamed>' .* panicked at .*failed to spawn thread to run test: ")
+            << threads;
+    }
 }
 
 }  // namespace

@@ -17,6 +17,12 @@ void put_text(platform::FdSink& out, std::string_view value) {
 }  // namespace
 
 void write_hard_end_event(platform::FdSink& out, const platform::HardEndTest& test) noexcept {
+    // The started event that every failed event follows, when the run has not written it yet.
+    if (test.awaits_announcement) {
+        out.put("{ \"type\": \"test\", \"event\": \"started\", \"name\": ");
+        put_text(out, test.name);
+        out.put(" }\n");
+    }
     out.put("{ \"type\": \"test\", \"name\": ");
     put_text(out, test.name);
     out.put(", \"event\": \"failed\"");
