@@ -44,6 +44,17 @@ std::optional<std::int32_t> flag_number(const std::optional<std::string_view>& v
     return number;
 }
 
+// The entry of a flag table with that name, null when there is none.
+template <typename Flags>
+const typename Flags::value_type* named(const Flags& flags, std::string_view name) {
+    for (const auto& flag : flags) {
+        if (flag.name == name) {
+            return &flag;
+        }
+    }
+    return nullptr;
+}
+
 // Sets the flag variable of one --gtest_ argument.
 std::expected<void, std::string> apply_flag(std::string_view argument) {
     std::string_view name = argument.substr(PREFIX.size());
@@ -66,11 +77,9 @@ std::expected<void, std::string> apply_flag(std::string_view argument) {
         {"break_on_failure", ::testing::FLAGS_gtest_break_on_failure},
         {"print_time", ::testing::FLAGS_gtest_print_time},
     }};
-    for (const BoolFlag& flag : bool_flags) {
-        if (flag.name == name) {
-            flag.variable = flag_value(value);
-            return {};
-        }
+    if (const BoolFlag* flag = named(bool_flags, name)) {
+        flag->variable = flag_value(value);
+        return {};
     }
     struct TextFlag {
         std::string_view name;
@@ -82,11 +91,9 @@ std::expected<void, std::string> apply_flag(std::string_view argument) {
         {"output", ::testing::FLAGS_gtest_output},
         {"death_test_style", ::testing::FLAGS_gtest_death_test_style},
     }};
-    for (const TextFlag& flag : text_flags) {
-        if (flag.name == name) {
-            flag.variable = value.value_or("");
-            return {};
-        }
+    if (const TextFlag* flag = named(text_flags, name)) {
+        flag->variable = value.value_or("");
+        return {};
     }
     struct NumberFlag {
         std::string_view name;
@@ -98,16 +105,13 @@ std::expected<void, std::string> apply_flag(std::string_view argument) {
         {"repeat", ::testing::FLAGS_gtest_repeat, "the count is a number"},
         {"stack_trace_depth", ::testing::FLAGS_gtest_stack_trace_depth, "the depth is a number"},
     }};
-    for (const NumberFlag& flag : number_flags) {
-        if (flag.name == name) {
-            const std::optional<std::int32_t> number = flag_number(value);
-            if (!number) {
-                return std::unexpected("`" + std::string(argument) +
-                                       "`: " + std::string(flag.rule));
-            }
-            flag.variable = *number;
-            return {};
+    if (const NumberFlag* flag = named(number_flags, name)) {
+        const std::optional<std::int32_t> number = flag_number(value);
+        if (!number) {
+            return std::unexpected("`" + std::string(argument) + "`: " + std::string(flag->rule));
         }
+        flag->variable = *number;
+        return {};
     }
     return std::unexpected("unknown GoogleTest flag `" + std::string(argument) + "`");
 }
