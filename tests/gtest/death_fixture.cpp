@@ -169,3 +169,8 @@ TEST(DeathChild, ProgramsTheStatementStartsAreNoChildren) {
         },
         ::testing::ExitedWithCode(2), "^variable unset\n$");
 }
+
+// Runs only when disabled tests are asked for; its child must run it too.
+TEST(DeathDisabled, DISABLED_RunsInTheChildToo) {
+    EXPECT_EXIT(exit_saying(9), ::testing::ExitedWithCode(9), "with 9");
+}

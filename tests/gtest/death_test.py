@@ -206,6 +206,12 @@ class ChildRun(unittest.TestCase):
         self.assertIn(b"\ntest DeathChild.ProgramsTheStatementStartsAreNoChildren ... ok\n",
                       done.stdout)
 
+    def test_a_disabled_test_asked_for_runs_in_its_child_too(self):
+        done = e2e.run(FIXTURE, ["--gtest_filter=DeathDisabled.*",
+                                 "--gtest_also_run_disabled_tests"], env=sanitizer_options())
+        self.assertEqual(done.status, 0, done.stdout.decode())
+        self.assertIn(b"\ntest DeathDisabled.DISABLED_RunsInTheChildToo ... ok\n", done.stdout)
+
 
 if __name__ == "__main__":
     unittest.main()
