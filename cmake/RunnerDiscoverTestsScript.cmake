@@ -92,6 +92,11 @@ while(NOT rest STREQUAL "")
         _runner_bracket(quoted_labels "${labels}")
         string(APPEND tests " LABELS ${quoted_labels}")
     endif()
+    # CTest kills a test past its TIMEOUT with SIGKILL unless told otherwise (CMake 3.27 and
+    # later); on SIGTERM the runner reports the test that was running. PROPERTIES may change it.
+    if(CMAKE_VERSION VERSION_GREATER_EQUAL 3.27)
+        string(APPEND tests " TIMEOUT_SIGNAL_NAME SIGTERM")
+    endif()
     string(APPEND tests "${RUNNER_PROPERTIES}")
     # After the properties of every test, so that the test's own limit wins. CTest's limit
     # comes 5 seconds after the runner's, which fails the test with its report first.

@@ -27,17 +27,6 @@ void let_signal_pass(int signal) noexcept {
     ::sigaction(signal, &action, nullptr);
 }
 
-[[noreturn]] void take_default_action(int signal) noexcept {
-    let_signal_pass(signal);
-    sigset_t unblock;
-    sigemptyset(&unblock);
-    sigaddset(&unblock, signal);
-    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
-    ::raise(signal);
-    // Only a signal that the default action ignores or that stays blocked gets here.
-    ::_exit(128 + signal);
-}
-
 void write_running_tests(const RunningTests& table) noexcept {
     bool first = true;
     table.visit_names([&first](std::string_view name) {
@@ -88,6 +77,17 @@ void on_fatal_signal(int signal, siginfo_t*, void*) {
 }
 
 }  // namespace
+
+void take_default_action(int signal) noexcept {
+    let_signal_pass(signal);
+    sigset_t unblock;
+    sigemptyset(&unblock);
+    sigaddset(&unblock, signal);
+    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
+    ::raise(signal);
+    // Only a signal that the default action ignores or that stays blocked gets here.
+    ::_exit(128 + signal);
+}
 
 std::string_view fatal_signal_name(int signal) noexcept {
     switch (signal) {

@@ -22,6 +22,10 @@ void let_abort_pass() noexcept;
 // process whose parent reads the signal that ended it, with nothing written on the way.
 void let_fatal_signals_pass() noexcept;
 
+// Ends the process by the signal's default action, whatever handler is installed for it.
+// Async-signal-safe.
+[[noreturn]] void take_default_action(int signal) noexcept;
+
 // "SIGSEGV" and the like for the reported signals, empty for others.
 std::string_view fatal_signal_name(int signal) noexcept;
 

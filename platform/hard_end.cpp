@@ -62,7 +62,7 @@ bool read_running_test(const RunningTestTicket& ticket,
 void report_hard_end_test(const RunningTestTicket& ticket) noexcept {
     char name[RunningTests::NAME_CAPACITY];
     HardEndTest test;
-    if (read_running_test(ticket, name, test)) {
+    if (read_running_test(ticket, name, test) && !ticket.table->is_reported(ticket)) {
         report().report_test(test);
     }
 }

@@ -69,7 +69,8 @@ bool read_running_test(const RunningTestTicket& ticket,
                        std::span<char, RunningTests::NAME_CAPACITY> name,
                        HardEndTest& test) noexcept;
 
-// The ticket's test through the current report; nothing for a stale ticket.
+// The ticket's test through the current report; nothing for a stale ticket, nor for a test
+// that the run has reported already.
 void report_hard_end_test(const RunningTestTicket& ticket) noexcept;
 // Every test of the published table that is still running, in launch order.
 void report_running_tests_at_hard_end() noexcept;

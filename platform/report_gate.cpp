@@ -18,7 +18,7 @@ std::atomic<long> writer{0};
 std::atomic<long> closer{0};
 
 constexpr long WAIT_STEP_NS = 1'000'000;
-constexpr std::int64_t MAX_WAIT_NS = 5'000'000'000;
+constexpr std::int64_t MAX_WAIT_NS = std::chrono::nanoseconds(REPORT_GATE_MAX_WAIT).count();
 
 [[noreturn]] void wait_for_the_end() noexcept {
     for (;;) {

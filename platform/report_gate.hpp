@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+
 namespace platform {
 
 // The one way into the run's report, shared by the coordinator and the hard ends of a run (a
@@ -14,12 +16,16 @@ void enter_report_gate() noexcept;
 void leave_report_gate() noexcept;
 
 // Closes the gate for the calling hard end, so one hard end reports at a time. The first caller
-// waits until the event being written is done (at most 5 seconds, then it goes on regardless)
+// waits until the event being written is done (at most REPORT_GATE_MAX_WAIT, then it goes on
+// regardless)
 // and gets true: it writes its whole report alone. A caller on another thread never returns (it
 // sleeps until the first one has ended the process) and so never writes. The thread that has
 // closed the gate already gets false: a fault inside its own report, which should end the
 // process at once.
 bool close_report_gate() noexcept;
+
+// The longest that close_report_gate() waits for the event being written.
+inline constexpr std::chrono::seconds REPORT_GATE_MAX_WAIT{5};
 
 // The coordinator's hold of the gate for one scope.
 class ReportGateHold {

@@ -49,6 +49,7 @@ RunningTestTicket RunningTests::claim(std::string_view name, std::size_t sequenc
         slot.progress.store((writing + 1) << PROGRESS_BITS);
         slot.detail.store(detail);
         slot.awaiting_announcement.store(announced_later);
+        slot.reported.store(false);
         slot.failed_expectations = 0;
         slot.occupied.store(true);
         slot.generation.store(writing + 1);
@@ -225,6 +226,19 @@ T RunningTests::read_field(const RunningTestTicket& ticket,
     }
     const T value = (slot.*field).load();
     return slot.generation.load() == ticket.generation ? value : T{};
+}
+
+void RunningTests::mark_reported(const RunningTestTicket& ticket) const noexcept {
+    // For a test given up on, whose slot stays claimed until the run ends: the generation
+    // cannot change meanwhile.
+    if (ticket.table == this && ticket.slot < capacity_ &&
+        slots_[ticket.slot].generation.load() == ticket.generation) {
+        slots_[ticket.slot].reported.store(true);
+    }
+}
+
+bool RunningTests::is_reported(const RunningTestTicket& ticket) const noexcept {
+    return read_field(ticket, &Slot::reported);
 }
 
 const CaptureBuffer* RunningTests::capture_of(const RunningTestTicket& ticket) const noexcept {

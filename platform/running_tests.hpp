@@ -72,6 +72,9 @@ class RunningTests {
     // The report has told of the test's start; called while the report gate is held, so that a
     // hard end sees the start told or not told, never half of it.
     void mark_announced(const RunningTestTicket& ticket) const noexcept;
+    // The coordinator has put the ticket's test in the report already (a test given up on whose
+    // thread runs on): a hard end names it but reports it no more. Nothing for a stale ticket.
+    void mark_reported(const RunningTestTicket& ticket) const noexcept;
 
     // From any thread, also a signal handler: fails the ticket's test if it is still running.
     // False when it has ended (or the ticket is stale), so that the failure counts for nobody.
@@ -96,6 +99,7 @@ class RunningTests {
     const void* detail_of(const RunningTestTicket& ticket) const noexcept;
     // True while a test claimed with `announced_later` has not been marked announced.
     bool awaits_announcement(const RunningTestTicket& ticket) const noexcept;
+    bool is_reported(const RunningTestTicket& ticket) const noexcept;
     // The start, monotonic clock in nanoseconds; 0 when the ticket is stale.
     std::int64_t started_ns_of(const RunningTestTicket& ticket) const noexcept;
     // Calls visit(ticket) for every running test, in launch order.
@@ -127,6 +131,7 @@ class RunningTests {
         std::size_t failed_expectations = 0;
         std::atomic<const void*> detail{nullptr};
         mutable std::atomic<bool> awaiting_announcement{false};
+        mutable std::atomic<bool> reported{false};
         // Keeps the buffer alive for readers that copy it out under the lock.
         std::shared_ptr<CaptureBuffer> capture_owner;
     };

@@ -10,6 +10,7 @@
 
 #include "platform/environment.hpp"
 #include "platform/hard_end.hpp"
+#include "platform/outside_signals.hpp"
 #include "platform/panic.hpp"
 #include "platform/private_stdout.hpp"
 #include "platform/process.hpp"
@@ -199,6 +200,8 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     RunHardEndReport hard_end(options.format, report_fd.fd(),
                               junit_hard_end ? &*junit_hard_end : nullptr);
     const platform::HardEndReportScope hard_end_scope(hard_end);
+    // From here a signal from outside ends the run with its report.
+    platform::OutsideSignalWatch outside_signals;
     const auto verdict = run_tests(tests, options, setup, *outputs);
     if (!verdict) {
         exit_with_io_error(verdict.error());
@@ -211,6 +214,9 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     // Nothing may be destroyed under threads of tests still running; the process then ends
     // through quick_exit, leaving the resources as they are.
     const bool resources_sound = platform::LiveThreadCount::any() || destroy_shared_resources();
+    // The report is complete: a signal that came ends the process now, by its default action,
+    // leaving Bazel's premature-exit file behind.
+    outside_signals.finish();
     if (protocol.premature_exit_file) {
         if (auto removed = remove_file(*protocol.premature_exit_file); !removed) {
             exit_with_io_error(removed.error());

@@ -11,6 +11,7 @@
 #include "platform/child_process.hpp"
 #include "platform/exit_guard.hpp"
 #include "platform/fatal_signals.hpp"
+#include "platform/outside_signals.hpp"
 #include "platform/process.hpp"
 
 namespace runner::gtest {
@@ -56,6 +57,7 @@ void prepare_death_child() {
     }
     platform::release_exit_guard();
     platform::let_fatal_signals_pass();
+    platform::let_outside_signals_pass();
     // A program that the statement starts is no child of a death test: it neither reads the
     // variable nor holds the parent's message pipe open. No test thread runs yet.
     ::unsetenv(DEATH_STATEMENT_VARIABLE);

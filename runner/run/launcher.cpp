@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/outside_signals.hpp"
 #include "platform/panic.hpp"
 #include "runner/run/abandoned_test.hpp"
 #include "runner/run/outcome.hpp"
@@ -75,11 +76,21 @@ bool Launcher::join_only_thread(std::optional<std::chrono::steady_clock::time_po
         // It ran on this thread, was ignored, or is no longer in flight.
         return true;
     }
-    if (!deadline) {
-        thread->join();
-        return true;
+    // A signal cannot cut a join short: it waits in slices, and looks for one between them.
+    constexpr auto SLICE = std::chrono::milliseconds(50);
+    for (;;) {
+        if (platform::outside_signal() != 0) {
+            return false;
+        }
+        const auto now = std::chrono::steady_clock::now();
+        if (deadline && *deadline <= now) {
+            return thread->join_until(now);
+        }
+        const auto until = deadline ? std::min(*deadline, now + SLICE) : now + SLICE;
+        if (thread->join_until(until)) {
+            return true;
+        }
     }
-    return thread->join_until(*deadline);
 }
 
 std::optional<FinishedTest> Launcher::next_finished_until(
@@ -99,6 +110,15 @@ std::optional<FinishedTest> Launcher::next_finished_until(
     }
 }
 
+std::optional<FinishedTest> Launcher::try_next_finished() {
+    while (TestSlot* slot = slots_->try_receive()) {
+        if (!slot->abandoned) {
+            return settle(*slot);
+        }
+    }
+    return std::nullopt;
+}
+
 FinishedTest Launcher::abandon(std::size_t sequence, std::string message) {
     TestSlot* slot = slots_->in_flight(sequence);
     if (slot == nullptr) {
@@ -107,6 +127,16 @@ FinishedTest Launcher::abandon(std::size_t sequence, std::string message) {
     slot->abandoned = true;
     ++abandoned_;
     return given_up_record(*slot, std::move(message), settings_.execution);
+}
+
+platform::RunningTestTicket Launcher::given_up_ticket(std::size_t sequence) {
+    for (std::size_t i = 0; i < slots_->size(); ++i) {
+        const TestSlot& slot = slots_->slot(i);
+        if (slot.abandoned && slot.test.sequence == sequence) {
+            return slot.ticket;
+        }
+    }
+    return {};
 }
 
 }  // namespace runner

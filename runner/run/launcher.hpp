@@ -53,22 +53,27 @@ class Launcher {
     void launch(const SelectedTest& test);
 
     // The next record handed in, once its thread has ended; a panic after the record counts.
-    // Absent when none came before the deadline; without a deadline it waits as long as it
-    // takes.
+    // Absent when none came before the deadline (without a deadline it waits as long as it
+    // takes), or when a signal from outside asks the run to end.
     std::optional<FinishedTest> next_finished_until(
         std::optional<std::chrono::steady_clock::time_point> deadline);
+    // A record handed in already, without waiting for one.
+    std::optional<FinishedTest> try_next_finished();
 
     // Gives up on the test in flight of this sequence number, whose record has not come: it is
     // reported failed with `message`, after its output so far, and its thread is left to run
     // on, never joined, cancelled or signalled. Its slot is not used again.
     FinishedTest abandon(std::size_t sequence, std::string message);
+    // The running tests' ticket of the test given up on of this sequence number; stale when
+    // there is none.
+    platform::RunningTestTicket given_up_ticket(std::size_t sequence);
     // The tests given up on so far.
     std::size_t abandoned() const { return abandoned_; }
 
   private:
     FinishedTest settle(TestSlot& slot);
     // Waits for the thread of the test launched last to end; false when the deadline came
-    // first.
+    // first or a signal from outside asks the run to end.
     bool join_only_thread(std::optional<std::chrono::steady_clock::time_point> deadline);
 
     LaunchSettings settings_;

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/outside_signals.hpp"
 #include "platform/panic.hpp"
 #include "runner/run/abandoned_test.hpp"
 #include "runner/run/outcome.hpp"
@@ -109,7 +110,9 @@ struct LauncherPool::Shared final : SlotOwner {
     // `wait`, when the next one must wait for others to end.
     TestSlot* deal(std::size_t launcher, std::unique_lock<std::mutex>& lock, bool wait) {
         for (;;) {
-            if (stopped || abandoned >= may_abandon || next == tests.size()) {
+            // After a signal from outside no test starts.
+            if (stopped || abandoned >= may_abandon || next == tests.size() ||
+                platform::outside_signal() != 0) {
                 return nullptr;
             }
             const SelectedTest& test = tests[next];
@@ -369,11 +372,19 @@ void LauncherPool::wait_events(std::optional<std::chrono::steady_clock::time_poi
                                std::vector<LaunchEvent>& events) {
     events.clear();
     std::unique_lock lock(shared_->mutex);
-    const auto ready = [this] { return !shared_->events.empty(); };
-    if (deadline) {
-        shared_->coordinator_wakes.wait_until(lock, *deadline, ready);
-    } else {
-        shared_->coordinator_wakes.wait(lock, ready);
+    const auto ready = [this] {
+        return !shared_->events.empty() || platform::outside_signal() != 0;
+    };
+    // A signal handler cannot notify a condition variable: the wait looks for a signal from
+    // outside in slices.
+    constexpr auto SLICE = std::chrono::milliseconds(50);
+    for (;;) {
+        const auto now = std::chrono::steady_clock::now();
+        const auto until = deadline ? std::min(*deadline, now + SLICE) : now + SLICE;
+        if (shared_->coordinator_wakes.wait_until(lock, until, ready) ||
+            (deadline && until == *deadline)) {
+            break;
+        }
     }
     events.swap(shared_->events);
 }
@@ -412,6 +423,17 @@ FinishedTest LauncherPool::abandon(std::size_t sequence, std::string message) {
         shared_->give_up(*slot);
     }
     return given_up_record(*slot, std::move(message), shared_->settings.execution);
+}
+
+platform::RunningTestTicket LauncherPool::given_up_ticket(std::size_t sequence) const {
+    const std::lock_guard lock(shared_->mutex);
+    for (std::size_t i = 0; i < shared_->slots.size(); ++i) {
+        const TestSlot& slot = shared_->slots.slot(i);
+        if (slot.abandoned && slot.test.sequence == sequence) {
+            return slot.ticket;
+        }
+    }
+    return {};
 }
 
 std::size_t LauncherPool::abandoned() const {

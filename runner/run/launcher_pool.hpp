@@ -75,6 +75,9 @@ class LauncherPool {
     // on, never joined, cancelled or signalled. Its slot is not used again; a finished event
     // for it may still come, for a slot marked abandoned.
     FinishedTest abandon(std::size_t sequence, std::string message);
+    // The running tests' ticket of the test given up on of this sequence number; stale when
+    // there is none.
+    platform::RunningTestTicket given_up_ticket(std::size_t sequence) const;
     // The tests given up on so far.
     std::size_t abandoned() const;
     // Once so many tests were given up on that no more may start (abandon_limit): how many

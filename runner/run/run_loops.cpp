@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "platform/outside_signals.hpp"
 #include "platform/propagate.hpp"
 #include "runner/run/launcher_pool.hpp"
 #include "runner/run/outcome.hpp"
@@ -42,11 +43,13 @@ InFlight watch_from(const SelectedTest& test, Clock::time_point launched,
                     .limit = limit};
 }
 
-// Reports the outcome; true when fail fast stops the run with it.
+// Reports the outcome; true when fail fast stops the run with it. `given_up`: the ticket of a
+// test whose thread runs on (RunReport::test_finished).
 std::expected<bool, IoError> report_finished(FinishedTest finished, const LoopSettings& settings,
-                                             RunReport& report) {
+                                             RunReport& report,
+                                             const platform::RunningTestTicket& given_up = {}) {
     const bool stop = settings.fail_fast && is_failure(finished.outcome);
-    RETURN_IF_ERROR(report.test_finished(std::move(finished)));
+    RETURN_IF_ERROR(report.test_finished(std::move(finished), given_up));
     return stop;
 }
 
@@ -62,12 +65,74 @@ IoResult report_not_run(std::vector<SelectedTest>::const_iterator next,
     return {};
 }
 
+// After a signal from outside: the records handed in already are reported as they are, every
+// other test in flight as failed with what the run received, its thread left running.
+std::expected<LoopEnd, IoError> report_interrupted(std::vector<InFlight>& in_flight,
+                                                   Launcher& launcher, RunReport& report) {
+    while (std::optional<FinishedTest> finished = launcher.try_next_finished()) {
+        std::erase_if(in_flight, [&](const InFlight& watch) {
+            return watch.test->sequence == finished->sequence;
+        });
+        RETURN_IF_ERROR(report.test_finished(std::move(*finished)));
+    }
+    const std::string message =
+        "the run received " +
+        std::string(platform::outside_signal_name(platform::outside_signal()));
+    for (const InFlight& watch : in_flight) {
+        const std::size_t sequence = watch.test->sequence;
+        FinishedTest given_up = launcher.abandon(sequence, message);
+        RETURN_IF_ERROR(
+            report.test_finished(std::move(given_up), launcher.given_up_ticket(sequence)));
+    }
+    in_flight.clear();
+    return LoopEnd::interrupted;
+}
+
+// The same for the pool, whose launchers deal no test after the signal: the events so far are
+// reported, then every test in flight as failed with what the run received.
+std::expected<LoopEnd, IoError> report_pool_interrupted(LauncherPool& pool,
+                                                        std::vector<InFlight>& in_flight,
+                                                        std::vector<LaunchEvent>& events,
+                                                        const LoopSettings& settings,
+                                                        RunReport& report) {
+    pool.wait_events(Clock::now(), events);
+    for (const LaunchEvent& event : events) {
+        TestSlot& slot = *event.slot;
+        if (event.kind == LaunchEvent::Kind::started) {
+            RETURN_IF_ERROR(report.test_started(*event.test, slot.ticket));
+            in_flight.push_back(watch_from(*event.test, slot.started, settings));
+        } else if (event.kind == LaunchEvent::Kind::finished && !slot.abandoned) {
+            const std::size_t sequence = slot.test.sequence;
+            std::erase_if(in_flight, [sequence](const InFlight& watch) {
+                return watch.test->sequence == sequence;
+            });
+            RETURN_IF_ERROR(report.test_finished(pool.settle(slot)));
+        }
+        // A test that waits to run here never runs: it is given up on below.
+    }
+    const std::string message =
+        "the run received " +
+        std::string(platform::outside_signal_name(platform::outside_signal()));
+    for (const InFlight& watch : in_flight) {
+        const std::size_t sequence = watch.test->sequence;
+        FinishedTest given_up = pool.abandon(sequence, message);
+        RETURN_IF_ERROR(report.test_finished(std::move(given_up), pool.given_up_ticket(sequence)));
+    }
+    in_flight.clear();
+    return LoopEnd::interrupted;
+}
+
 }  // namespace
 
 std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>& tests,
                                                 const LoopSettings& settings, RunReport& report) {
     Launcher launcher(settings.launch, 1);
+    std::vector<InFlight> in_flight;
+    in_flight.reserve(1);
     for (auto next = tests.begin(); next != tests.end(); ++next) {
+        if (platform::outside_signal() != 0) {
+            return LoopEnd::interrupted;
+        }
         if (launcher.abandoned() >= abandon_limit(1)) {
             RETURN_IF_ERROR(report_not_run(next, tests.end(), report));
             break;
@@ -77,10 +142,15 @@ std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>&
         const InFlight watch = watch_from(test, Clock::now(), settings);
         launcher.launch(test);
         std::optional<FinishedTest> finished = launcher.next_finished_until(watch.limit_deadline);
+        if (!finished && platform::outside_signal() != 0) {
+            in_flight.push_back(watch);
+            return report_interrupted(in_flight, launcher, report);
+        }
         if (!finished) {
             finished = launcher.abandon(test.sequence, time_limit_message(*watch.limit));
         }
-        const auto stop = report_finished(std::move(*finished), settings, report);
+        const auto stop = report_finished(std::move(*finished), settings, report,
+                                          launcher.given_up_ticket(test.sequence));
         RETURN_IF_ERROR(stop);
         if (*stop) {
             return LoopEnd::failed_fast;
@@ -111,16 +181,21 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
     std::size_t handled = 0;
 
     // Reports the record of a test that ended or was given up on; true when fail fast stops.
-    const auto report_record = [&](FinishedTest finished) -> std::expected<bool, IoError> {
+    const auto report_record = [&](FinishedTest finished,
+                                   const platform::RunningTestTicket& given_up =
+                                       {}) -> std::expected<bool, IoError> {
         const std::size_t sequence = finished.sequence;
         std::erase_if(in_flight, [sequence](const InFlight& watch) {
             return watch.test->sequence == sequence;
         });
         ++handled;
-        return report_finished(std::move(finished), settings, report);
+        return report_finished(std::move(finished), settings, report, given_up);
     };
 
     while (handled < tests.size()) {
+        if (platform::outside_signal() != 0) {
+            return report_pool_interrupted(pool, in_flight, events, settings, report);
+        }
         if (const std::optional<std::size_t> dealt = pool.dealt_when_stopped();
             dealt && in_flight.empty() && started == *dealt) {
             RETURN_IF_ERROR(report_not_run(tests.begin() + static_cast<std::ptrdiff_t>(*dealt),
@@ -181,8 +256,10 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
                 ++i;
                 continue;
             }
-            const auto stop = report_record(
-                pool.abandon(overdue.test->sequence, time_limit_message(*overdue.limit)));
+            const std::size_t sequence = overdue.test->sequence;
+            FinishedTest given_up =
+                pool.abandon(sequence, time_limit_message(*overdue.limit));
+            const auto stop = report_record(std::move(given_up), pool.given_up_ticket(sequence));
             RETURN_IF_ERROR(stop);
             if (*stop) {
                 return LoopEnd::failed_fast;

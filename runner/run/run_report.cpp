@@ -24,9 +24,13 @@ IoResult RunReport::test_slow(const TestRef& test) {
     return outputs_.on_test_slow(test);
 }
 
-IoResult RunReport::test_finished(FinishedTest finished) {
+IoResult RunReport::test_finished(FinishedTest finished,
+                                  const platform::RunningTestTicket& given_up) {
     const platform::ReportGateHold hold;
     RETURN_IF_ERROR(outputs_.on_test_finished(finished, state_));
+    if (given_up.valid()) {
+        given_up.table->mark_reported(given_up);
+    }
     state_.record(std::move(finished));
     return {};
 }

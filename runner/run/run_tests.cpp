@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "platform/outside_signals.hpp"
 #include "platform/panic.hpp"
 #include "platform/propagate.hpp"
 #include "platform/report_gate.hpp"
@@ -62,6 +63,10 @@ struct ReleaseAtEnd {
 IoResult run_benchmarks(const std::vector<SelectedTest>& benchmarks,
                         const ExecutionSettings& execution, RunReport& report) {
     for (const SelectedTest& bench : benchmarks) {
+        // After a signal from outside no test starts.
+        if (platform::outside_signal() != 0) {
+            return {};
+        }
         RETURN_IF_ERROR(report.test_started(bench));
         FinishedTest finished = bench.ignore
                                     ? FinishedTest{bench, bench.sequence, outcome::Ignored{},
@@ -147,7 +152,7 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     auto ended = serial ? run_serial_loop(tests, loop, report)
                         : run_parallel_loop(tests, setup.thread_count, loop, report);
     RETURN_IF_ERROR(ended);
-    if (*ended != LoopEnd::failed_fast && options.run_benchmarks) {
+    if (*ended == LoopEnd::finished && options.run_benchmarks) {
         RETURN_IF_ERROR(run_benchmarks(benchmarks, loop.launch.execution, report));
     }
     if (setup.on_tests_ended != nullptr) {
@@ -157,7 +162,8 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     state.exec_time =
         std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - start);
     const std::size_t finished = state.passed + state.failed + state.ignored + state.measured;
-    if (!options.fail_fast && finished != state.total) {
+    // A fail-fast stop and a signal from outside leave tests unreported.
+    if (!options.fail_fast && platform::outside_signal() == 0 && finished != state.total) {
         platform::fatal_panic("internal error: " + std::to_string(finished) +
                               " tests finished, but " + std::to_string(state.total) +
                               " were selected");

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/coordinator_wake.hpp"
+#include "platform/outside_signals.hpp"
 #include "platform/panic.hpp"
 
 namespace runner {
@@ -60,25 +62,23 @@ void TestSlots::send(TestSlot& slot) {
         arrived_[(first_ + waiting_) % arrived_.size()] = slot.index;
         ++waiting_;
     }
-    ready_.notify_one();
+    platform::wake_coordinator();
 }
 
-TestSlot& TestSlots::receive() {
-    std::unique_lock lock(mutex_);
-    ready_.wait(lock, [this] { return waiting_ > 0; });
-    return take_front();
-}
-
-TestSlot* TestSlots::receive_until(std::chrono::steady_clock::time_point deadline) {
-    std::unique_lock lock(mutex_);
-    if (!ready_.wait_until(lock, deadline, [this] { return waiting_ > 0; })) {
-        return nullptr;
-    }
-    return &take_front();
+TestSlot* TestSlots::try_receive() {
+    const std::lock_guard lock(mutex_);
+    return waiting_ > 0 ? &take_front() : nullptr;
 }
 
 TestSlot* TestSlots::receive_until(std::optional<std::chrono::steady_clock::time_point> deadline) {
-    return deadline ? receive_until(*deadline) : &receive();
+    for (;;) {
+        if (TestSlot* slot = try_receive()) {
+            return slot;
+        }
+        if (platform::outside_signal() != 0 || !platform::wait_for_coordinator_wake(deadline)) {
+            return try_receive();
+        }
+    }
 }
 
 TestSlot& TestSlots::take_front() {

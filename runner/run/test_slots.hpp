@@ -1,7 +1,6 @@
 #pragma once
 
 #include <chrono>
-#include <condition_variable>
 #include <cstddef>
 #include <memory>
 #include <mutex>
@@ -77,12 +76,13 @@ class TestSlots final : public SlotOwner {
     // The slot out for the test of this sequence number and not given up on, or null.
     TestSlot* in_flight(std::size_t sequence);
 
+    // From any thread, without allocating: the slot's record is ready. Wakes the coordinator.
     void send(TestSlot& slot) override;
-    TestSlot& receive();
-    // Absent when nothing arrived before the deadline.
-    TestSlot* receive_until(std::chrono::steady_clock::time_point deadline);
-    // Without a deadline when it is absent.
+    // The next slot whose record is ready. Null when none came before the deadline (no
+    // deadline when absent), or when a signal from outside asks the run to end.
     TestSlot* receive_until(std::optional<std::chrono::steady_clock::time_point> deadline);
+    // Without waiting: null when none is ready.
+    TestSlot* try_receive();
 
   private:
     TestSlot& take_front();
@@ -93,7 +93,6 @@ class TestSlots final : public SlotOwner {
     std::vector<std::size_t> free_;
 
     std::mutex mutex_;
-    std::condition_variable ready_;
     // A ring of slot indices; never fuller than the number of slots.
     std::vector<std::size_t> arrived_;
     std::size_t first_ = 0;

@@ -5,10 +5,12 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <future>
 #include <iostream>
 #include <source_location>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "platform/capture.hpp"
@@ -138,6 +140,23 @@ TEST(Thread, RaisesATooSmallStackAndKeepsALargeOne) {
         EXPECT_FALSE(thread.join());
         EXPECT_GE(actual, stack.at_least) << stack.requested;
     }
+}
+
+TEST(Thread, ATimedJoinWaitsNoLaterThanItsDeadline) {
+    std::atomic<bool> release{false};
+    auto thread = spawn_or_fail("waits", [&release] {
+        while (!release.load()) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    });
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_FALSE(thread.join_until(start + std::chrono::milliseconds(50)));
+    EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_FALSE(thread.join_until(start));
+    release.store(true);
+    EXPECT_TRUE(thread.join_until(std::chrono::steady_clock::now() + std::chrono::seconds(30)));
+    // Joined once: the plain join only tells how it ended.
+    EXPECT_FALSE(thread.join());
 }
 
 TEST(Thread, UnjoinedThreadRunsToItsEnd) {

@@ -1,8 +1,11 @@
 """Tests that run too long, on the built long-runs fixture: time limits that fail a test and let
-the run go on."""
+the run go on, and signals from outside that end the run with its report."""
 
 import json
 import os
+import resource
+import select
+import signal
 import subprocess
 import tempfile
 import time
@@ -55,6 +58,14 @@ def xml_document(test, path):
     return query
 
 
+def junit_path(test):
+    """A file for XML_OUTPUT_FILE, removed after `test`."""
+    handle, path = tempfile.mkstemp(suffix=".xml")
+    os.close(handle)
+    test.addCleanup(os.remove, path)
+    return path
+
+
 def overdue(number):
     return f"hangs {number} wrote this\nnote: test ran longer than 1 s".encode()
 
@@ -91,9 +102,7 @@ class TimeLimit(unittest.TestCase):
                          + failures(*blocks) + summary(0, 6, 2))
 
     def test_the_machine_formats_carry_the_message(self):
-        handle, path = tempfile.mkstemp(suffix=".xml")
-        os.close(handle)
-        self.addCleanup(os.remove, path)
+        path = junit_path(self)
         done = run(*JSON, "--test-threads", "2", "--exact", "hangs::one", "passes", "fails",
                    env={**GATE, **LIMIT, "XML_OUTPUT_FILE": path})
         self.assertEqual(done.status, 101)
@@ -129,6 +138,192 @@ class TimeLimit(unittest.TestCase):
     def test_a_limit_beyond_the_clock_is_never_reached(self):
         done = run("--exact", "passes", env={"RUNNER_TEST_TIMEOUT": "18446744073709551615"})
         self.assertEqual((done.status, done.stderr), (0, b""))
+
+
+def start(test, *args, env=None, preexec_fn=None):
+    return e2e.start(test, FIXTURE, args, env=env, preexec_fn=preexec_fn)
+
+
+def wait_for_file_part(process, path, part, timeout=30):
+    deadline = time.monotonic() + timeout
+    while True:
+        with open(path, "rb") as file:
+            if part in file.read():
+                return
+        if process.poll() is not None or time.monotonic() > deadline:
+            process.kill()
+            raise AssertionError(f"{part!r} never came into {path}")
+        time.sleep(0.01)
+
+
+def read_until(process, *markers, timeout=30):
+    """What the process wrote to standard output until every marker has shown."""
+    seen = b""
+    deadline = time.monotonic() + timeout
+    while not all(marker in seen for marker in markers):
+        ready, _, _ = select.select([process.stdout], [], [], max(0, deadline - time.monotonic()))
+        chunk = os.read(process.stdout.fileno(), 65536) if ready else b""
+        if not chunk:
+            process.kill()
+            raise AssertionError(f"{markers!r} never all came: {seen!r}")
+        seen += chunk
+    return seen
+
+
+def without_core_dumps():
+    resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def running_line(name):
+    return f"test {name} ... ".encode()
+
+
+class OutsideSignal(unittest.TestCase):
+    def test_a_signal_mid_run_finishes_the_report_and_keeps_its_status(self):
+        process = start(self, "--test-threads", "1", "--exact", "fails", "hangs::one", "passes")
+        e2e.wait_until_started(process)
+        done = e2e.signalled(process, signal.SIGTERM)
+        self.assertEqual((done.status, done.stderr), (-signal.SIGTERM, b""))
+        stdout = e2e.normalize(done.stdout)
+        # The test after the interrupted one never starts.
+        head = b"\nrunning 3 tests\ntest fails ... FAILED\ntest hangs::one ... FAILED\n\nfailures:\n"
+        self.assertTrue(stdout.startswith(head), stdout)
+        self.assertIn(b"---- fails stdout ----\nfails wrote this\n", stdout)
+        self.assertTrue(stdout.endswith(
+            b"---- hangs::one stdout ----\nhangs 1 wrote this\nnote: the run received SIGTERM\n"
+            b"\nfailures:\n    fails\n    hangs::one\n" + summary(0, 2, 5)), stdout)
+
+    def test_each_signal_is_named_and_ends_the_process_as_it_would(self):
+        for number in (signal.SIGINT, signal.SIGHUP, signal.SIGTERM):
+            with self.subTest(number.name):
+                process = start(self, "--test-threads", "1", "--exact", "hangs::one")
+                e2e.wait_until_started(process)
+                done = e2e.signalled(process, number)
+                self.assertEqual((done.status, done.stderr), (-number, b""))
+                self.assertEqual(e2e.normalize(done.stdout),
+                                 b"\nrunning 1 test\ntest hangs::one ... FAILED\n"
+                                 + failures(("hangs::one", b"hangs 1 wrote this\nnote: the run "
+                                             b"received " + number.name.encode()))
+                                 + summary(0, 1, 7))
+
+    def test_the_machine_formats_are_complete_after_a_signal(self):
+        path = junit_path(self)
+        process = start(self, *JSON, "--test-threads", "4", "--exact", "fails", "hangs::one",
+                        "passes", env={**GATE, "XML_OUTPUT_FILE": path})
+        e2e.wait_until_started(process)
+        seen = read_until(process, b'"name": "passes", "event": "ok"',
+                          b'"name": "fails", "event": "failed"')
+        done = e2e.signalled(process, signal.SIGTERM, seen)
+        self.assertEqual((done.status, done.stderr), (-signal.SIGTERM, b""))
+        lines = json_lines(self, done.stdout)
+        self.assertIn({"type": "test", "name": "hangs::one", "event": "failed",
+                       "stdout": "hangs 1 wrote this\n", "message": "the run received SIGTERM"},
+                      lines)
+        self.assertEqual({key: lines[-1][key] for key in ("type", "event", "passed", "failed")},
+                         {"type": "suite", "event": "failed", "passed": 1, "failed": 2})
+        query = xml_document(self, path)
+        self.assertEqual(query("string(//testcase[@name='one']/failure/@message)"),
+                         "the run received SIGTERM")
+        self.assertEqual(query("string(//testsuite/@tests)"), "3")
+
+    def test_a_signal_ignored_when_the_run_starts_stays_ignored(self):
+        process = start(self, "--test-threads", "1", "--exact", "hangs::one", "passes",
+                        env=LIMIT, preexec_fn=lambda: signal.signal(signal.SIGHUP, signal.SIG_IGN))
+        e2e.wait_until_started(process)
+        done = e2e.signalled(process, signal.SIGHUP)
+        # The run goes on: the time limit ends the hanging test, the next one passes.
+        self.assertEqual((done.status, done.stderr), (101, b""))
+        self.assertIn(b"test passes ... ok\n", done.stdout)
+
+
+class OutsideSignalHardEnd(unittest.TestCase):
+    """A report that cannot be finished: standard output is a pipe that nobody reads past the
+    interrupted test's result, and the failure section holds more than it takes."""
+
+    LINE = b"error: the run received SIGTERM while tests were running: writes_a_mebibyte_then_hangs\n"
+
+    def stuck(self):
+        """The process once the first SIGTERM has been handled: the test's result is out, in
+        the JUnit file at `self.junit` too, and the failure section after it is stuck."""
+        self.junit = junit_path(self)
+        process = start(self, "--test-threads", "1", "--exact", "writes_a_mebibyte_then_hangs",
+                        env={"XML_OUTPUT_FILE": self.junit})
+        e2e.wait_until_started(process)
+        process.send_signal(signal.SIGTERM)
+        self.sent = time.monotonic()
+        read_until(process, b"test writes_a_mebibyte_then_hangs ... FAILED\n")
+        wait_for_file_part(process, self.junit, b'<failure message="the run received SIGTERM"')
+        return process
+
+    def ended(self, process):
+        """How the process ended, and its standard error; its standard output stays unread."""
+        status = process.wait(timeout=60)
+        stderr = process.stderr.read()
+        process.stdout.close()
+        process.stderr.close()
+        return status, stderr
+
+    def assert_reported_once(self):
+        """The coordinator put the test in the JUnit file: the end at once adds no case."""
+        query = xml_document(self, self.junit)
+        self.assertEqual(query("count(//testcase)"), "1")
+        self.assertEqual(query("string(//testcase/failure/@message)"), "the run received SIGTERM")
+        self.assertEqual([query(f"string(//testsuite/@{total})") for total in ("tests", "errors")],
+                         ["1", "0"])
+
+    def test_a_second_signal_ends_the_process_at_once(self):
+        process = self.stuck()
+        second = time.monotonic()
+        process.send_signal(signal.SIGTERM)
+        ended = self.ended(process)
+        # The coordinator holds the report gate while it writes: at most 5 s for the gate, and
+        # well before the first signal's 5 s and the gate's would have ended it.
+        self.assertLess(time.monotonic() - second, 9)
+        self.assertEqual(ended, (-signal.SIGTERM, self.LINE))
+        self.assert_reported_once()
+
+    def test_a_report_not_finished_in_5_seconds_ends_the_process(self):
+        process = self.stuck()
+        ended = self.ended(process)
+        self.assertGreater(time.monotonic() - self.sent, 4.5)
+        self.assertLess(time.monotonic() - self.sent, 30)
+        self.assertEqual(ended, (-signal.SIGTERM, self.LINE))
+        self.assert_reported_once()
+
+    def test_sigquit_finishes_nothing(self):
+        process = start(self, "--test-threads", "1", "--exact", "hangs::one", "passes",
+                        preexec_fn=without_core_dumps)
+        e2e.wait_until_started(process)
+        done = e2e.signalled(process, signal.SIGQUIT)
+        self.assertEqual(done.status, -signal.SIGQUIT)
+        # The running test's output so far, as a crash report shows it.
+        self.assertEqual(done.stdout,
+                         b"\nrunning 2 tests\n" + running_line("hangs::one") + b"hangs 1 wrote this\n")
+        self.assertEqual(done.stderr,
+                         b"error: the run received SIGQUIT while tests were running: hangs::one\n")
+
+    def test_sigquit_leaves_the_machine_formats_complete(self):
+        path = junit_path(self)
+        process = start(self, *JSON, "--test-threads", "4", "--exact", "fails", "hangs::one",
+                        "passes", env={**GATE, "XML_OUTPUT_FILE": path},
+                        preexec_fn=without_core_dumps)
+        e2e.wait_until_started(process)
+        seen = read_until(process, b'"name": "passes", "event": "ok"',
+                          b'"name": "fails", "event": "failed"')
+        done = e2e.signalled(process, signal.SIGQUIT, seen)
+        self.assertEqual((done.status, done.stderr),
+                         (-signal.SIGQUIT,
+                          b"error: the run received SIGQUIT while tests were running: hangs::one\n"))
+        lines = json_lines(self, done.stdout)
+        self.assertEqual(lines[-1], {"type": "test", "name": "hangs::one", "event": "failed",
+                                     "stdout": "hangs 1 wrote this\n"})
+        query = xml_document(self, path)
+        self.assertEqual(query("string(//testcase[@name='one']/error/@message)"),
+                         "the run received SIGQUIT")
+        self.assertEqual(query("string(//testcase[@name='one']/system-out)"),
+                         "hangs 1 wrote this")
+        self.assertEqual([query(f"string(//testsuite/@{total})")
+                          for total in ("tests", "failures", "errors")], ["3", "1", "1"])
 
 
 if __name__ == "__main__":

@@ -3,7 +3,10 @@
 import os
 import pty
 import re
+import shutil
 import subprocess
+import tempfile
+import time
 from dataclasses import dataclass
 
 BIN_DIR = os.environ.get("PROJECT_BIN_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build", "bin"))
@@ -42,6 +45,40 @@ def run(program, args=(), env=None, stdout=subprocess.PIPE, timeout=120):
     done = subprocess.run([path, *args], env=clean_environment(env), stdin=subprocess.DEVNULL,
                           stdout=stdout, stderr=subprocess.PIPE, timeout=timeout)
     return Completed(done.returncode, done.stdout if done.stdout is not None else b"", done.stderr)
+
+
+def start(test, program, args=(), env=None, preexec_fn=None):
+    """Starts build/bin/{program} with pipes for its output, for a signal mid-run. The fixture's
+    test that is to be running then creates the file that E2E_STARTED_FILE names once it has
+    written its output: `process.started_file`, removed with its folder after `test`."""
+    folder = tempfile.mkdtemp()
+    test.addCleanup(shutil.rmtree, folder)
+    started_file = os.path.join(folder, "started")
+    path = program if os.path.isabs(program) else os.path.join(BIN_DIR, program)
+    process = subprocess.Popen([path, *args],
+                               env=clean_environment({**(env or {}), "E2E_STARTED_FILE": started_file}),
+                               stdin=subprocess.DEVNULL, stdout=subprocess.PIPE,
+                               stderr=subprocess.PIPE, preexec_fn=preexec_fn)
+    process.started_file = started_file
+    return process
+
+
+def wait_until_started(process, timeout=30):
+    """Waits for the started file of a process from start(), however long a loaded machine takes."""
+    deadline = time.monotonic() + timeout
+    while not os.path.exists(process.started_file):
+        if process.poll() is not None or time.monotonic() > deadline:
+            process.kill()
+            raise AssertionError(f"the test never started: {process.communicate()!r}")
+        time.sleep(0.01)
+
+
+def signalled(process, number, seen=b""):
+    """Sends the signal to a process from start() and hands back how it ended, with `seen`, what
+    was read of its standard output already, before the rest."""
+    process.send_signal(number)
+    rest, stderr = process.communicate(timeout=60)
+    return Completed(process.returncode, seen + rest, stderr)
 
 
 def run_on_terminal(program, args=(), env=None, timeout=120):

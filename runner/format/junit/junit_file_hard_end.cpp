@@ -73,7 +73,7 @@ void JunitFileHardEnd::finish(const platform::RunningTests& running,
     running.visit([&](const platform::RunningTestTicket& ticket) {
         char name[platform::RunningTests::NAME_CAPACITY];
         platform::HardEndTest test;
-        if (platform::read_running_test(ticket, name, test)) {
+        if (platform::read_running_test(ticket, name, test) && !running.is_reported(ticket)) {
             put_running_case(out, test, cause, now_ns);
             ++errors;
         }

@@ -1,0 +1,60 @@
+#pragma once
+
+#include <signal.h>
+
+#include <chrono>
+#include <string_view>
+#include <thread>
+
+namespace platform {
+
+// How long the coordinator has to finish its report once a signal from outside came.
+inline constexpr std::chrono::seconds OUTSIDE_SIGNAL_GRACE{5};
+// How long an end at once may write, once it has the report gate (platform/report_gate): past
+// that the process ends by the signal's default action, whatever is left unwritten.
+inline constexpr std::chrono::seconds END_AT_ONCE_LIMIT{3};
+
+// Signals from outside the process while a run goes on. The first SIGINT, SIGTERM or SIGHUP is
+// only recorded (outside_signal()) and wakes the coordinator (platform/coordinator_wake), which
+// starts no new test, reports the tests still running as failed, finishes the report and calls
+// finish(), which ends the process by the signal's default action. A watcher thread allows it
+// OUTSIDE_SIGNAL_GRACE: past that, or at a second such signal, the watcher ends the run at once
+// as a hard end (platform/hard_end.hpp), on a thread of its own: "error: the run received {SIGNAME}
+// while tests were running: {names}" on standard error, the report completed for the running tests
+// with "the run received {SIGNAME}" as the cause and their output so far, then the default action
+// of that signal. SIGQUIT finishes nothing: that end at once. A signal during an end at once, or an
+// end at once past END_AT_ONCE_LIMIT, ends the process there. A signal ignored when the watch
+// starts stays ignored. After let_outside_signals_pass() a watch does nothing.
+class OutsideSignalWatch {
+  public:
+    OutsideSignalWatch();
+    // Puts the previous handlers back; for a run that ends without finish().
+    ~OutsideSignalWatch();
+    OutsideSignalWatch(const OutsideSignalWatch&) = delete;
+    OutsideSignalWatch& operator=(const OutsideSignalWatch&) = delete;
+
+    // Once the report is complete: ends the process by the signal that came, if one did;
+    // otherwise ends the watch, as the destructor does.
+    void finish();
+
+  private:
+    void stop();
+    void restore_handlers() noexcept;
+
+    struct sigaction previous_[4];
+    // Until the watch has begun, and once it has ended.
+    bool stopped_ = true;
+    std::thread watcher_;
+};
+
+// From now on a watch installs nothing and these signals keep the actions they have: for a
+// process whose parent reads the signal that ended it.
+void let_outside_signals_pass() noexcept;
+
+// The first of SIGINT, SIGTERM and SIGHUP that came during a watch; 0 when none did.
+int outside_signal() noexcept;
+
+// "SIGINT", "SIGTERM", "SIGHUP" and "SIGQUIT"; empty for others.
+std::string_view outside_signal_name(int signal) noexcept;
+
+}  // namespace platform
