@@ -307,15 +307,19 @@ LauncherPool::~LauncherPool() {
         leaves_tests = shared_->abandoned > 0;
         for (std::size_t i = 0; i < shared_->slots.size(); ++i) {
             TestSlot& slot = shared_->slots.slot(i);
-            if (!shared_->slots.is_out(slot) || slot.abandoned) {
+            if (!shared_->slots.is_out(slot)) {
                 continue;
             }
-            slot.abandoned = true;
+            // Also for a test given up on at a signal from outside, which has no time limit.
             const Shared::Lane& lane = shared_->lanes[i];
             if (lane.launcher != Shared::NO_LAUNCHER && !lane.may_time_out &&
                 (shared_->progress[i].load() & ENDED) == 0) {
                 joining[lane.launcher] = true;
             }
+            if (slot.abandoned) {
+                continue;
+            }
+            slot.abandoned = true;
             shared_->progress[i].fetch_or(ABANDONED);
             shared_->progress[i].notify_all();
             leaves_tests = true;

@@ -65,8 +65,26 @@ IoResult report_not_run(std::vector<SelectedTest>::const_iterator next,
     return {};
 }
 
-// After a signal from outside: the records handed in already are reported as they are, every
-// other test in flight as failed with what the run received, its thread left running.
+// After a signal from outside, every test still in flight is reported failed with what the run
+// received, its thread left running. `Launching` is a Launcher or a LauncherPool.
+template <typename Launching>
+std::expected<LoopEnd, IoError> give_up_interrupted(std::vector<InFlight>& in_flight,
+                                                    Launching& launching, RunReport& report) {
+    const std::string message =
+        "the run received " +
+        std::string(platform::outside_signal_name(platform::outside_signal()));
+    for (const InFlight& watch : in_flight) {
+        const std::size_t sequence = watch.test->sequence;
+        FinishedTest given_up = launching.abandon(sequence, message);
+        RETURN_IF_ERROR(
+            report.test_finished(std::move(given_up), launching.given_up_ticket(sequence)));
+    }
+    in_flight.clear();
+    return LoopEnd::interrupted;
+}
+
+// After a signal from outside: the records handed in already are reported as they are, then
+// the other tests in flight are given up on.
 std::expected<LoopEnd, IoError> report_interrupted(std::vector<InFlight>& in_flight,
                                                    Launcher& launcher, RunReport& report) {
     while (std::optional<FinishedTest> finished = launcher.try_next_finished()) {
@@ -75,21 +93,11 @@ std::expected<LoopEnd, IoError> report_interrupted(std::vector<InFlight>& in_fli
         });
         RETURN_IF_ERROR(report.test_finished(std::move(*finished)));
     }
-    const std::string message =
-        "the run received " +
-        std::string(platform::outside_signal_name(platform::outside_signal()));
-    for (const InFlight& watch : in_flight) {
-        const std::size_t sequence = watch.test->sequence;
-        FinishedTest given_up = launcher.abandon(sequence, message);
-        RETURN_IF_ERROR(
-            report.test_finished(std::move(given_up), launcher.given_up_ticket(sequence)));
-    }
-    in_flight.clear();
-    return LoopEnd::interrupted;
+    return give_up_interrupted(in_flight, launcher, report);
 }
 
 // The same for the pool, whose launchers deal no test after the signal: the events so far are
-// reported, then every test in flight as failed with what the run received.
+// reported, then the tests in flight are given up on.
 std::expected<LoopEnd, IoError> report_pool_interrupted(LauncherPool& pool,
                                                         std::vector<InFlight>& in_flight,
                                                         std::vector<LaunchEvent>& events,
@@ -108,18 +116,9 @@ std::expected<LoopEnd, IoError> report_pool_interrupted(LauncherPool& pool,
             });
             RETURN_IF_ERROR(report.test_finished(pool.settle(slot)));
         }
-        // A test that waits to run here never runs: it is given up on below.
+        // A test that waits to run here never runs: it is given up on.
     }
-    const std::string message =
-        "the run received " +
-        std::string(platform::outside_signal_name(platform::outside_signal()));
-    for (const InFlight& watch : in_flight) {
-        const std::size_t sequence = watch.test->sequence;
-        FinishedTest given_up = pool.abandon(sequence, message);
-        RETURN_IF_ERROR(report.test_finished(std::move(given_up), pool.given_up_ticket(sequence)));
-    }
-    in_flight.clear();
-    return LoopEnd::interrupted;
+    return give_up_interrupted(in_flight, pool, report);
 }
 
 }  // namespace
@@ -181,9 +180,9 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
     std::size_t handled = 0;
 
     // Reports the record of a test that ended or was given up on; true when fail fast stops.
-    const auto report_record = [&](FinishedTest finished,
-                                   const platform::RunningTestTicket& given_up =
-                                       {}) -> std::expected<bool, IoError> {
+    const auto report_record =
+        [&](FinishedTest finished,
+            const platform::RunningTestTicket& given_up = {}) -> std::expected<bool, IoError> {
         const std::size_t sequence = finished.sequence;
         std::erase_if(in_flight, [sequence](const InFlight& watch) {
             return watch.test->sequence == sequence;
@@ -257,8 +256,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
                 continue;
             }
             const std::size_t sequence = overdue.test->sequence;
-            FinishedTest given_up =
-                pool.abandon(sequence, time_limit_message(*overdue.limit));
+            FinishedTest given_up = pool.abandon(sequence, time_limit_message(*overdue.limit));
             const auto stop = report_record(std::move(given_up), pool.given_up_ticket(sequence));
             RETURN_IF_ERROR(stop);
             if (*stop) {
