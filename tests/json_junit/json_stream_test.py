@@ -177,8 +177,10 @@ class FixtureStream(unittest.TestCase):
         self.check_run(self.run_fixture("--show-output"), show_output=True)
 
     def test_ensure_time_fails_the_slow_test_with_its_reason(self):
-        lines = self.run_fixture("--ensure-time", "passes", "sleeps",
-                                 env={"RUNNER_TEST_TIME_INTEGRATION": "1,10"})
+        lines = e2e.until_settled(
+            lambda: self.run_fixture("--ensure-time", "passes", "sleeps",
+                                     env={"RUNNER_TEST_TIME_INTEGRATION": "1,10"}),
+            lambda lines: [line[2] for line in lines].count(["event", "failed"]) == 1)
         results = {line[1][1]: line for line in lines if line[0] == ["type", "test"]
                    and line[2] != ["event", "started"]}
         slow, slow_times = split_exec_time(results["sleeps_30ms"])

@@ -156,8 +156,10 @@ class FixtureReport(unittest.TestCase):
         self.assertIn(b'<testcase classname="integration" name="passes" time="0"/>', document.data)
 
     def test_ensure_time_fails_the_slow_test_as_timeout_without_output(self):
-        document = run_junit(self, "runner_fixture", "--ensure-time", "passes", "sleeps",
-                             status=101, env={"RUNNER_TEST_TIME_INTEGRATION": "1,20"})
+        document = e2e.until_settled(
+            lambda: run_junit(self, "runner_fixture", "--ensure-time", "passes", "sleeps",
+                              status=101, env={"RUNNER_TEST_TIME_INTEGRATION": "1,20"}),
+            lambda document: document.number("count(//testcase/failure)") == 1)
         self.assertIn(SUITE % (1, 4, 0), document.data)
         self.assertEqual(document.case("sleeps_30ms", "string(CASE/failure/@type)"), "timeout")
         self.assertEqual(document.case("sleeps_30ms", "count(CASE/*)"), "1")

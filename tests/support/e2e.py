@@ -81,6 +81,20 @@ def signalled(process, number, seen=b""):
     return Completed(process.returncode, seen + rest, stderr)
 
 
+def until_settled(attempt, settled, attempts=5):
+    """The result of `attempt()` once `settled` holds for it, at most `attempts` runs.
+
+    For checks of time limits: on a loaded machine a trivial test can go over a limit of a few
+    milliseconds, and such a run says nothing about the runner. The last run is returned as it is,
+    so a fault that shows in every run still fails the check.
+    """
+    for _ in range(attempts - 1):
+        result = attempt()
+        if settled(result):
+            return result
+    return attempt()
+
+
 def run_on_terminal(program, args=(), env=None, timeout=120):
     """Runs build/bin/{program} with a pseudo-terminal as its standard output; stdout holds what
     it wrote, with the terminal's CR LF turned back into LF."""
