@@ -17,6 +17,7 @@ import datetime
 import json
 import os
 import re
+import selectors
 import statistics
 import subprocess
 import sys
@@ -32,12 +33,15 @@ _HARNESS_VARIABLES = re.compile(r"^(RUNNER_.*|GTEST_.*|TERM|BENCH_.*)$")
 
 
 class Program:
-    """One measured program: its command, and the exit status that it must end with."""
+    """One measured program: its command, and the exit status that it must end with. With
+    `shards`, that many processes of the command start together, each told its GoogleTest
+    shard, and the time is that of the last one to end."""
 
-    def __init__(self, key, command, status=0):
+    def __init__(self, key, command, status=0, shards=None):
         self.key = key
         self.command = command
         self.status = status
+        self.shards = shards
 
 
 def measure(program, peak_memory_tool, env):
@@ -57,6 +61,37 @@ def measure(program, peak_memory_tool, env):
             sys.exit(f"{' '.join(program.command)} ended with status {status}, "
                      f"not {program.status}:\n{errors.read().decode(errors='replace')}")
         return elapsed, int(peak.read())
+
+
+def measure_shards(program, env):
+    """Starts the shard processes together, each with its output to a pipe that is read as it
+    comes; returns (seconds until the last has ended, 0: no peak memory is taken)."""
+    selector = selectors.DefaultSelector()
+    processes = []
+    with tempfile.TemporaryFile() as errors:
+        start = time.perf_counter()
+        for index in range(program.shards):
+            shard_env = {**env, "GTEST_TOTAL_SHARDS": str(program.shards),
+                         "GTEST_SHARD_INDEX": str(index)}
+            process = subprocess.Popen(program.command, stdin=subprocess.DEVNULL,
+                                       stdout=subprocess.PIPE, stderr=errors, env=shard_env)
+            selector.register(process.stdout, selectors.EVENT_READ)
+            processes.append(process)
+        open_pipes = len(processes)
+        while open_pipes > 0:
+            for key, _ in selector.select():
+                if not os.read(key.fileobj.fileno(), 1 << 16):
+                    selector.unregister(key.fileobj)
+                    open_pipes -= 1
+        statuses = [process.wait() for process in processes]
+        elapsed = time.perf_counter() - start
+        for process in processes:
+            process.stdout.close()
+        if any(status != program.status for status in statuses):
+            errors.seek(0)
+            sys.exit(f"{' '.join(program.command)} in shards ended with {statuses}:\n"
+                     f"{errors.read().decode(errors='replace')}")
+        return elapsed, 0
 
 
 # Arguments that select no test: what a program costs without running any.
@@ -80,13 +115,28 @@ def runner_programs(bin_dir, prefix):
         runner("failing", "failing", status=101),
         runner("memory", "memory"),
         runner("memory.none", "memory", *RUNNER_NONE),
+        runner("mixed", "mixed"),
+        runner("sleeping", "sleeping"),
     ]
+
+
+# The suites that every peer runs too.
+PEER_SUITES = ["trivial", "cpu", "writing", "mixed", "sleeping"]
 
 
 def reference_programs(bin_dir, threads):
     limits = os.path.join(bin_dir, "bench_limits")
     gtest = lambda suite: os.path.join(bin_dir, f"bench_gtest_{suite}")
-    return [
+    peers = []
+    for suite in PEER_SUITES:
+        peers += [
+            Program(f"gtest.shards.{suite}", [gtest(suite)], shards=threads),
+            Program(f"catch2.{suite}", [os.path.join(bin_dir, f"bench_catch2_{suite}")]),
+            Program(f"doctest.{suite}", [os.path.join(bin_dir, f"bench_doctest_{suite}")]),
+        ]
+    return peers + [
+        Program("gtest.mixed", [gtest("mixed")]),
+        Program("gtest.sleeping", [gtest("sleeping")]),
         Program("gtest.trivial", [gtest("trivial")]),
         Program("gtest.trivial.none", [gtest("trivial"), *GTEST_NONE]),
         Program("gtest.cpu", [gtest("cpu")]),
@@ -97,6 +147,9 @@ def reference_programs(bin_dir, threads):
         Program("limit.b", [limits, "parallel", str(TRIVIAL_TESTS), str(threads)]),
         Program("limit.c", [limits, "work-threads", str(WORK_TESTS), str(threads)]),
         Program("limit.d", [limits, "work-pool", str(WORK_TESTS), str(threads)]),
+        Program("limit.e", [limits, "serial-writes", str(TRIVIAL_TESTS)]),
+        Program("limit.f", [limits, "launchers", str(TRIVIAL_TESTS), str(threads)]),
+        Program("limit.g", [limits, "work-launchers", str(WORK_TESTS), str(threads)]),
     ]
 
 
@@ -110,29 +163,64 @@ def extra_per_test(t, side):
     return per_test(t, side + "writing", WORK_TESTS) - per_test(t, side + "trivial", TRIVIAL_TESTS)
 
 
+# Each suite of the peers' comparison: its key and its label.
+PEER_LABELS = {
+    "trivial": "10,000 trivial",
+    "cpu": "2,000 × 1 ms work",
+    "writing": "2,000 writing 10 lines",
+    "mixed": "1,000 mixed work",
+    "sleeping": "300 sleeping 2 ms",
+}
+# The targets against the GoogleTest shards, and against GoogleTest serial.
+SHARD_TARGETS = {"cpu": "≤ 0.9", "mixed": "≤ 0.9", "sleeping": "≤ 1.0", "writing": "≤ 1.5"}
+SERIAL_TARGETS = {"trivial": "≤ 3"}
+
+
 # Each figure: its label, its target (text), and how it is computed from one round's times t
 # and peak memories m (KiB). "r." is this build's runner, "b." the baseline's.
-def figures(side):
+def figures(side, shards):
     r = side
-    return [
-        ("serial, 10,000 trivial: runner ÷ (a) bare threads", "≤ 1.1",
+    rows = [
+        ("serial, 10,000 trivial: runner ÷ (a) bare threads", "",
          lambda t, m: t[r + "trivial.serial"] / t["limit.a"]),
+        ("serial, 10,000 trivial: runner ÷ (e) bare threads with the same two writes", "≤ 1.1",
+         lambda t, m: t[r + "trivial.serial"] / t["limit.e"]),
         ("serial, 10,000 trivial: runner ÷ GoogleTest", "",
          lambda t, m: t[r + "trivial.serial"] / t["gtest.trivial"]),
         ("default threads, 10,000 trivial: runner ÷ (b) bare threads in flight", "≤ 1.2",
          lambda t, m: t[r + "trivial"] / t["limit.b"]),
-        ("default threads, 10,000 trivial: runner ÷ GoogleTest", "",
-         lambda t, m: t[r + "trivial"] / t["gtest.trivial"]),
+        ("default threads, 10,000 trivial: runner ÷ (f) launchers", "",
+         lambda t, m: t[r + "trivial"] / t["limit.f"]),
         ("2,000 × 1 ms work: runner's speed-up ÷ (c) a bare thread per item", "≥ 0.9",
          lambda t, m: t["limit.c"] / t[r + "cpu"]),
+        ("2,000 × 1 ms work: runner's speed-up ÷ (g) launchers", "",
+         lambda t, m: t["limit.g"] / t[r + "cpu"]),
         ("2,000 × 1 ms work: runner's speed-up ÷ (d) a thread pool", "",
          lambda t, m: t["limit.d"] / t[r + "cpu"]),
-        ("2,000 × 1 ms work: runner's speed-up over GoogleTest", "",
-         lambda t, m: t["gtest.cpu"] / t[r + "cpu"]),
+        (f"floor: 10,000 trivial, (f) launchers ÷ GoogleTest, {shards} shards", "",
+         lambda t, m: t["limit.f"] / t["gtest.shards.trivial"]),
+        (f"floor: 2,000 × 1 ms work, (g) launchers ÷ GoogleTest, {shards} shards", "",
+         lambda t, m: t["limit.g"] / t["gtest.shards.cpu"]),
+        ("floor: 10,000 trivial, (f) launchers ÷ (b) one coordinator", "",
+         lambda t, m: t["limit.f"] / t["limit.b"]),
+        ("floor: 2,000 × 1 ms work, (g) launchers ÷ (c) one coordinator", "",
+         lambda t, m: t["limit.g"] / t["limit.c"]),
+    ]
+    for suite in PEER_SUITES:
+        label = PEER_LABELS[suite]
+        rows += [
+            (f"{label}: runner ÷ GoogleTest, {shards} shards", SHARD_TARGETS.get(suite, ""),
+             lambda t, m, suite=suite: t[r + suite] / t[f"gtest.shards.{suite}"]),
+            (f"{label}: runner ÷ GoogleTest, serial", SERIAL_TARGETS.get(suite, ""),
+             lambda t, m, suite=suite: t[r + suite] / t[f"gtest.{suite}"]),
+            (f"{label}: runner ÷ Catch2, serial", "",
+             lambda t, m, suite=suite: t[r + suite] / t[f"catch2.{suite}"]),
+            (f"{label}: runner ÷ doctest, serial", "",
+             lambda t, m, suite=suite: t[r + suite] / t[f"doctest.{suite}"]),
+        ]
+    return rows + [
         ("2,000 writing 10 lines: extra cost of the writes, runner ÷ GoogleTest", "≤ 2",
          lambda t, m: extra_per_test(t, r) / extra_per_test(t, "gtest.")),
-        ("2,000 writing 10 lines: runner ÷ GoogleTest", "",
-         lambda t, m: t[r + "writing"] / t["gtest.writing"]),
         ("2,000 writing, 10% failing: runner ÷ GoogleTest", "",
          lambda t, m: t[r + "failing"] / t["gtest.failing"]),
         ("50,000 trivial: memory per test beyond the table, KiB", "≤ 0.5",
@@ -154,7 +242,10 @@ def run_rounds(all_programs, runs, peak_memory_tool, env):
     for round_number in range(runs):
         order = all_programs if round_number % 2 == 0 else list(reversed(all_programs))
         for program in order:
-            seconds, rss = measure(program, peak_memory_tool, env)
+            if program.shards:
+                seconds, rss = measure_shards(program, env)
+            else:
+                seconds, rss = measure(program, peak_memory_tool, env)
             times[program.key].append(seconds)
             memories[program.key].append(rss)
         print(f"round {round_number + 1} of {runs} done", file=sys.stderr)
@@ -200,23 +291,26 @@ def main():
                                 stdout=subprocess.PIPE, check=True, env=env, text=True)
     env["BENCH_WORK_ITERATIONS"] = calibrated.stdout.strip()
 
+    load_at_start = ", ".join(f"{value:.2f}" for value in os.getloadavg())
     all_programs = runner_programs(bin_dir, "r.") + reference_programs(bin_dir, threads)
     if args.baseline_dir:
         all_programs += runner_programs(os.path.join(args.baseline_dir, "bin"), "b.")
     times, memories = run_rounds(all_programs, args.runs,
                                  os.path.join(bin_dir, "bench_peak_memory"), env)
 
+    load = ", ".join(f"{value:.2f}" for value in os.getloadavg())
     print(f"{datetime.date.today().isoformat()}, {os.cpu_count()} cores "
           f"({threads} available, the default thread count), {args.runs} runs, "
-          f"work item {env['BENCH_WORK_ITERATIONS']} iterations (about 1 ms)")
+          f"work item {env['BENCH_WORK_ITERATIONS']} iterations (about 1 ms), "
+          f"load average at the start {load_at_start}, at the end {load}")
     print()
     header = ["figure", "median", "target", "lowest", "highest"]
     if args.baseline_dir:
         header += ["baseline median", "this ÷ baseline"]
     print(table_row(header))
     print(table_row(["---"] * len(header)))
-    for (label, target, compute), (_, _, baseline_compute) in zip(figures("r."),
-                                                                 figures("b.")):
+    for (label, target, compute), (_, _, baseline_compute) in zip(figures("r.", threads),
+                                                                 figures("b.", threads)):
         per_round = [compute({k: v[i] for k, v in times.items()},
                              {k: v[i] for k, v in memories.items()}) for i in range(args.runs)]
         cells = [label, format_value(statistics.median(per_round)), target,
@@ -232,8 +326,9 @@ def main():
     print(table_row(["program", "median time", "median peak memory"]))
     print(table_row(["---"] * 3))
     for program in all_programs:
-        print(table_row([program.key, f"{statistics.median(times[program.key]):.3f} s",
-                         f"{statistics.median(memories[program.key]):.0f} KiB"]))
+        memory = (f"{statistics.median(memories[program.key]):.0f} KiB" if not program.shards
+                  else "")
+        print(table_row([program.key, f"{statistics.median(times[program.key]):.3f} s", memory]))
     if not args.skip_store:
         print()
         print(table_row(["store operation, median of Google Benchmark's repetitions", "ratio",

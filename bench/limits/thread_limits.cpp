@@ -6,6 +6,12 @@
 //                                           once it has said that it is done
 //     bench_limits work-threads COUNT N     (c) one work item per new thread, N in flight
 //     bench_limits work-pool COUNT N        (d) the work items on a pool of N threads
+//     bench_limits serial-writes COUNT      (e) (a) with the two writes to standard output per
+//                                           thread that a serial console report makes
+//     bench_limits launchers COUNT N        (f) N launcher threads, each creating and joining
+//                                           one thread after another and telling a
+//                                           coordinating thread of each end, never waiting for it
+//     bench_limits work-launchers COUNT N   (g) the same with one work item per thread
 //     bench_limits calibrate MICROSECONDS   prints the work iterations that take that long
 //
 // Threads run on stacks that this program provides and reuses, as the runner's do: 2 MiB each
@@ -78,11 +84,33 @@ void* empty_body(void*) {
     return nullptr;
 }
 
+void* work_body(void*) {
+    bench::run_work_item();
+    return nullptr;
+}
+
 // (a): the next thread starts only after the last one was joined.
 void serial(std::size_t count) {
     Stack stack;
     for (std::size_t i = 0; i < count; ++i) {
         ::pthread_join(start_thread(stack, &empty_body, nullptr), nullptr);
+    }
+}
+
+// (e): the name part before the thread starts and the result after it was joined, each one
+// write(2), as a serial console report writes them.
+void serial_writes(std::size_t count) {
+    Stack stack;
+    char name[64];
+    for (std::size_t i = 0; i < count; ++i) {
+        const int length = std::snprintf(name, sizeof name, "test trivial_%05zu ... ", i);
+        if (::write(STDOUT_FILENO, name, static_cast<std::size_t>(length)) != length) {
+            fail("cannot write");
+        }
+        ::pthread_join(start_thread(stack, &empty_body, nullptr), nullptr);
+        if (::write(STDOUT_FILENO, "ok\n", 3) != 3) {
+            fail("cannot write");
+        }
     }
 }
 
@@ -156,6 +184,31 @@ void threads_in_flight(std::size_t count, std::size_t in_flight, bool work) {
     }
 }
 
+// (f) and (g): `launchers` threads take the items from a shared counter; each starts a thread
+// for its item on its own stack, joins it, tells the coordinating thread (this one) and takes
+// the next item at once. The coordinator only counts the ends, as a report would.
+void launchers_in_flight(std::size_t count, std::size_t launchers, bool work) {
+    FinishedSlots finished;
+    std::atomic<std::size_t> next{0};
+    std::vector<Stack> stacks(std::min(launchers, count));
+    std::vector<std::thread> running;
+    for (std::size_t i = 0; i < stacks.size(); ++i) {
+        running.emplace_back([&, i] {
+            while (next.fetch_add(1, std::memory_order_relaxed) < count) {
+                ::pthread_join(start_thread(stacks[i], work ? &work_body : &empty_body, nullptr),
+                               nullptr);
+                finished.add(i);
+            }
+        });
+    }
+    for (std::size_t ended = 0; ended < count;) {
+        ended += finished.take().size();
+    }
+    for (std::thread& launcher : running) {
+        launcher.join();
+    }
+}
+
 // (d): `workers` threads take the items from a shared counter.
 void work_pool(std::size_t count, std::size_t workers) {
     std::atomic<std::size_t> next{0};
@@ -185,12 +238,16 @@ std::size_t number(const char* text) {
 
 int main(int argc, char** argv) {
     if (argc < 3) {
-        fail("usage: bench_limits serial|parallel|work-threads|work-pool|calibrate COUNT [N]");
+        fail(
+            "usage: bench_limits serial|serial-writes|parallel|work-threads|work-pool|launchers|"
+            "work-launchers|calibrate COUNT [N]");
     }
     const std::string_view mode = argv[1];
     const std::size_t count = number(argv[2]);
     if (mode == "serial") {
         serial(count);
+    } else if (mode == "serial-writes") {
+        serial_writes(count);
     } else if (mode == "calibrate") {
         std::printf("%llu\n", static_cast<unsigned long long>(
                                   bench::calibrate_iterations(std::chrono::microseconds(count))));
@@ -198,6 +255,10 @@ int main(int argc, char** argv) {
         threads_in_flight(count, number(argv[3]), false);
     } else if (argc == 4 && mode == "work-threads") {
         threads_in_flight(count, number(argv[3]), true);
+    } else if (argc == 4 && mode == "launchers") {
+        launchers_in_flight(count, number(argv[3]), false);
+    } else if (argc == 4 && mode == "work-launchers") {
+        launchers_in_flight(count, number(argv[3]), true);
     } else if (argc == 4 && mode == "work-pool") {
         work_pool(count, number(argv[3]));
     } else {

@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <atomic>
 #include <cstdlib>
+#include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace bench {
@@ -43,6 +45,31 @@ std::uint64_t work_iterations() {
 
 void run_work_item() {
     cpu_work(work_iterations());
+}
+
+void work_for_microseconds(std::uint64_t microseconds) {
+    cpu_work(work_iterations() * microseconds / 1000);
+}
+
+void allocate_blocks(std::uint32_t count) {
+    std::vector<std::unique_ptr<char[]>> blocks;
+    blocks.reserve(count);
+    std::uint64_t size_state = count;
+    for (std::uint32_t i = 0; i < count; ++i) {
+        size_state = size_state * 6364136223846793005ULL + 1442695040888963407ULL;
+        const std::size_t size = 16 + (size_state >> 33) % 4081;
+        blocks.push_back(std::make_unique<char[]>(size));
+        blocks.back()[size - 1] = static_cast<char>(i);
+    }
+    std::uint64_t total = 0;
+    for (const auto& block : blocks) {
+        total += static_cast<unsigned char>(block[0]);
+    }
+    sink.fetch_add(total, std::memory_order_relaxed);
+}
+
+void sleep_for_microseconds(std::uint64_t microseconds) {
+    std::this_thread::sleep_for(std::chrono::microseconds(microseconds));
 }
 
 std::uint64_t calibrate_iterations(std::chrono::nanoseconds target) {

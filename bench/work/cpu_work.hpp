@@ -18,6 +18,16 @@ std::uint64_t work_iterations();
 // One work item of work_iterations() steps.
 void run_work_item();
 
+// Work of about `microseconds`, at the rate of one work item per millisecond.
+void work_for_microseconds(std::uint64_t microseconds);
+
+// Allocates `count` blocks of 16 to 4,096 bytes, writes into each and frees them all, as a test
+// that builds and drops a few containers would.
+void allocate_blocks(std::uint32_t count);
+
+// Sleeps, as a test that waits for a timer or another process would.
+void sleep_for_microseconds(std::uint64_t microseconds);
+
 // The iterations that take about `target` on this machine: the median of several timed runs.
 std::uint64_t calibrate_iterations(std::chrono::nanoseconds target);
 

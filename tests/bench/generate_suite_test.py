@@ -1,4 +1,5 @@
-"""The benchmark suites' generator writes the same tests for the runner and for GoogleTest."""
+"""The benchmark suites' generator writes the same tests for the runner, GoogleTest, Catch2 and
+doctest."""
 
 import os
 import re
@@ -11,6 +12,11 @@ GENERATOR = os.path.join(os.path.dirname(__file__), "..", "..", "bench", "genera
 
 RUNNER_TEST = re.compile(r"^TC\((\w+)\) \{ (.*) \}$")
 GTEST_TEST = re.compile(r"^TEST\(\w+, (\w+)\) \{ (.*) \}$")
+PEER_TEST = re.compile(r'^TEST_CASE\("(\w+)"\) \{ (.*) \}$')
+PATTERNS = {"runner": RUNNER_TEST, "gtest": GTEST_TEST, "catch2": PEER_TEST, "doctest": PEER_TEST}
+WORK = re.compile(r"^bench::work_for_microseconds\((\d+)\);"
+                  r"( bench::allocate_blocks\((\d+)\);)?"
+                  r'( bench::write_test_lines\("\w+"\);)?$')
 
 
 def generate(kind, count, side, per_file):
@@ -49,6 +55,38 @@ class GenerateSuite(unittest.TestCase):
                 names = [name for name, _ in runner]
                 self.assertEqual(names, sorted(names))
                 self.assertEqual(len(set(names)), 23)
+
+    def test_every_side_runs_the_same_bodies(self):
+        for kind in ("trivial", "cpu", "writing", "mixed", "sleeping"):
+            with self.subTest(kind=kind):
+                sides = {side: tests_in(generate(kind, 41, side, 9), pattern)
+                         for side, pattern in PATTERNS.items()}
+                self.assertEqual(len(sides["runner"]), 41)
+                for side, tests in sides.items():
+                    self.assertEqual(tests, sides["runner"], side)
+
+    def test_catch2_and_doctest_define_their_main_in_the_first_file_only(self):
+        for side, define in (("catch2", "CATCH_CONFIG_MAIN"),
+                             ("doctest", "DOCTEST_CONFIG_IMPLEMENT_WITH_MAIN")):
+            with self.subTest(side=side):
+                files = generate("trivial", 12, side, 5)
+                self.assertTrue(files["tests_0.cpp"].startswith(f"#define {define}\n"))
+                self.assertEqual(sum(text.count("#define") for text in files.values()), 1)
+
+    def test_the_mixed_suite_is_seeded_and_long_tailed(self):
+        first = tests_in(generate("mixed", 1000, "runner", 1000), RUNNER_TEST)
+        self.assertEqual(first, tests_in(generate("mixed", 1000, "runner", 300), RUNNER_TEST))
+        work = [WORK.match(body) for _, body in first]
+        self.assertTrue(all(work), [body for (_, body), match in zip(first, work) if not match])
+        microseconds = [int(match.group(1)) for match in work]
+        short = [value for value in microseconds if 10 <= value <= 200]
+        long = [value for value in microseconds if 5000 <= value <= 50000]
+        self.assertEqual(len(short) + len(long), 1000)
+        self.assertTrue(10 <= len(long) <= 50, len(long))
+        allocating = sum(1 for match in work if match.group(2))
+        writing = sum(1 for match in work if match.group(4))
+        self.assertTrue(100 <= allocating <= 300, allocating)
+        self.assertTrue(20 <= writing <= 90, writing)
 
     def test_every_tenth_failing_test_fails_on_both_sides(self):
         runner = tests_in(generate("failing", 30, "runner", 7), RUNNER_TEST)
