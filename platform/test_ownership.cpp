@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <mutex>
+#include <utility>
 
 #include "platform/exception_report.hpp"
 #include "platform/panic.hpp"
@@ -100,9 +101,9 @@ void fail_owning_test_by_current_exception() noexcept {
     }
 }
 
-std::vector<std::string> late_failure_lines() {
+std::vector<std::string> take_late_failure_lines() {
     const std::lock_guard lock(late_mutex);
-    return late_lines != nullptr ? *late_lines : std::vector<std::string>();
+    return late_lines != nullptr ? std::exchange(*late_lines, {}) : std::vector<std::string>();
 }
 
 }  // namespace platform

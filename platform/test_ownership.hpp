@@ -54,7 +54,8 @@ void fail_owning_test(std::string_view message, std::string_view event = "panick
 // reports it, then fails the owning test by its message (fail_owning_test).
 void fail_owning_test_by_current_exception() noexcept;
 
-// The failures that counted for the run, one "error: ..." line each, in the order they came.
-std::vector<std::string> late_failure_lines();
+// The failures that counted for the run since the last call, one "error: ..." line each, in the
+// order they came; they are taken, so that a later run reports only its own.
+std::vector<std::string> take_late_failure_lines();
 
 }  // namespace platform

@@ -68,6 +68,10 @@ struct EntrySettings {
     void (*on_run_planned)(std::span<const TestDescriptor* const>) = nullptr;
     std::size_t filtered_out = 0;
     void (*on_tests_ended)() = nullptr;
+    std::string_view heading = {};
+    bool runs_tests = true;
+    bool writes_junit_file = true;
+    bool keeps_shared_resources = false;
 };
 
 // The process's environment with a layer's variables over it.
@@ -174,6 +178,10 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     // In a capturing json or junit run nothing but the report reaches standard output.
     const bool machine_format =
         options.format == OutputFormat::json || options.format == OutputFormat::junit;
+    if (!entry.heading.empty()) {
+        platform::write_after_stdio(machine_format ? STDERR_FILENO : STDOUT_FILENO,
+                                    std::string(entry.heading));
+    }
     const platform::PrivateStandardOutput report_fd(machine_format && !options.no_capture);
     // Each event of a format reaches standard output in one write, colours included.
     FdWriter standard_output(report_fd.fd());
@@ -182,7 +190,8 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     const ReportOutput output{out, terminal.get(),
                               color_enabled(options.color, !options.no_capture, STDOUT_FILENO)};
     std::optional<LogFile> log_file = create_output_file(options.logfile);
-    std::optional<LogFile> junit_file = create_output_file(protocol.xml_output_file);
+    std::optional<LogFile> junit_file =
+        create_output_file(entry.writes_junit_file ? protocol.xml_output_file : std::nullopt);
     junit::JunitFileProgress junit_progress;
     std::optional<JunitFileOutput> junit_out;
     std::optional<junit::JunitFileHardEnd> junit_hard_end;
@@ -207,13 +216,14 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
         exit_with_io_error(verdict.error());
     }
     // Threads that failed when no running test owned them fail the run, after its report.
-    const std::vector<std::string> late_failures = platform::late_failure_lines();
+    const std::vector<std::string> late_failures = platform::take_late_failure_lines();
     for (const std::string& line : late_failures) {
         platform::write_after_stdio(STDERR_FILENO, line);
     }
     // Nothing may be destroyed under threads of tests still running; the process then ends
     // through quick_exit, leaving the resources as they are.
-    const bool resources_sound = platform::LiveThreadCount::any() || destroy_shared_resources();
+    const bool resources_sound = entry.keeps_shared_resources || platform::LiveThreadCount::any() ||
+                                 destroy_shared_resources();
     // The report is complete: a signal that came ends the process now, by its default action,
     // leaving Bazel's premature-exit file behind.
     outside_signals.finish();
@@ -229,23 +239,23 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
 // Says what is wrong with the tests handed over, if anything.
 using TableCheck = std::optional<std::string> (*)(std::span<const TestDescriptor* const>);
 
-// The exit status, or the fatal setting that ends the process instead.
-FatalOr<int> main_status(std::span<const TestDescriptor* const> tests, TableCheck check,
-                         const platform::Environment& env, const EntrySettings& entry) {
+// The exit status and whether the tests ran, or the fatal setting that ends the process instead.
+FatalOr<LayerOutcome> main_outcome(std::span<const TestDescriptor* const> tests, TableCheck check,
+                                   const platform::Environment& env, const EntrySettings& entry) {
     const FatalOr<OptionsOutcome> read = read_options(entry.arguments, env);
     RETURN_IF_ERROR(read);
     if (const auto* help = std::get_if<HelpRequested>(&*read)) {
         platform::write_after_stdio(STDOUT_FILENO, help->text + std::string(entry.help_addition));
-        return 0;
+        return LayerOutcome{0, false};
     }
     if (const auto* error = std::get_if<OptionsError>(&*read)) {
         platform::write_after_stdio(STDERR_FILENO, "error: " + error->text + "\n");
-        return platform::FAILURE_STATUS;
+        return LayerOutcome{platform::FAILURE_STATUS, false};
     }
     // A faulty table is a programming error: nothing is listed or run.
     if (const std::optional<std::string> fault = check(tests)) {
         platform::write_after_stdio(STDERR_FILENO, "error: " + *fault + "\n");
-        return platform::FAILURE_STATUS;
+        return LayerOutcome{platform::FAILURE_STATUS, false};
     }
     const RunOptions& options = std::get<RunOptions>(*read);
     if (options.logfile) {
@@ -253,24 +263,48 @@ FatalOr<int> main_status(std::span<const TestDescriptor* const> tests, TableChec
         platform::write_after_stdio(STDOUT_FILENO, "warning: `--logfile` is deprecated");
     }
     if (options.list) {
-        return list(tests, options);
+        return LayerOutcome{list(tests, options), false};
     }
-    return run(tests, options, env, entry);
+    if (!entry.runs_tests) {
+        return LayerOutcome{0, false};
+    }
+    const FatalOr<int> status = run(tests, options, env, entry);
+    RETURN_IF_ERROR(status);
+    return LayerOutcome{*status, true};
+}
+
+LayerOutcome checked_outcome(std::span<const TestDescriptor* const> tests, TableCheck check,
+                             const EntrySettings& entry, const platform::Environment& env) {
+    const FatalOr<LayerOutcome> outcome = main_outcome(tests, check, env, entry);
+    // The end is a normal one, also with failed tests: the scratch directory of the code that
+    // ran for no test goes now, also when the process then ends through quick_exit.
+    remove_run_scratch_dir();
+    if (!outcome) {
+        // Reported like a panic of the main thread, at the place where the setting was read.
+        platform::fatal_panic(outcome.error().message, outcome.error().location);
+    }
+    return *outcome;
 }
 
 void checked_test_main(std::span<const TestDescriptor* const> tests, TableCheck check,
                        const EntrySettings& entry, const platform::Environment& env) {
-    const FatalOr<int> status = main_status(tests, check, env, entry);
-    // The end is a normal one, also with failed tests: the scratch directory of the code that
-    // ran for no test goes now, also when the process then ends through quick_exit.
-    remove_run_scratch_dir();
-    if (!status) {
-        // Reported like a panic of the main thread, at the place where the setting was read.
-        platform::fatal_panic(status.error().message, status.error().location);
+    const LayerOutcome outcome = checked_outcome(tests, check, entry, env);
+    if (outcome.status != 0) {
+        platform::exit_process(outcome.status);
     }
-    if (*status != 0) {
-        platform::exit_process(*status);
-    }
+}
+
+EntrySettings layer_settings(const LayerEntry& layer) {
+    return EntrySettings{layer.arguments,
+                         layer.help_addition,
+                         layer.default_thread_count,
+                         layer.on_run_planned,
+                         layer.filtered_out,
+                         layer.on_tests_ended,
+                         layer.heading,
+                         layer.runs_tests,
+                         layer.writes_junit_file,
+                         layer.keeps_shared_resources};
 }
 
 }  // namespace
@@ -290,11 +324,15 @@ void test_main() {
 
 void test_main_in_order(std::span<const TestDescriptor* const> tests, const LayerEntry& layer) {
     const platform::ProcessEnvironment process;
-    checked_test_main(
-        tests, &duplicate_name_message,
-        EntrySettings{layer.arguments, layer.help_addition, layer.default_thread_count,
-                      layer.on_run_planned, layer.filtered_out, layer.on_tests_ended},
-        LayeredEnvironment(process, layer.environment));
+    checked_test_main(tests, &duplicate_name_message, layer_settings(layer),
+                      LayeredEnvironment(process, layer.environment));
+}
+
+LayerOutcome run_layer_entry(std::span<const TestDescriptor* const> tests,
+                             const LayerEntry& layer) {
+    const platform::ProcessEnvironment process;
+    return checked_outcome(tests, &duplicate_name_message, layer_settings(layer),
+                           LayeredEnvironment(process, layer.environment));
 }
 
 }  // namespace runner

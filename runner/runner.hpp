@@ -45,10 +45,33 @@ struct LayerEntry {
     // How many tests the layer left out before handing over the rest: the run counts them as
     // filtered out.
     std::size_t filtered_out = 0;
+    // Written before the run's report: to standard output for the console formats, to standard
+    // error for json and junit, whose standard output holds only the report.
+    std::string heading;
+    // False: the options are read and checked, the help or a listing is shown, but no test runs.
+    bool runs_tests = true;
+    // False: the run writes no XML_OUTPUT_FILE document, so that an earlier run's stays.
+    bool writes_junit_file = true;
+    // True: the shared resources stay for a later run, and the layer destroys them after its
+    // last (destroy_shared_resources).
+    bool keeps_shared_resources = false;
+};
+
+// What one run through run_layer_entry came to.
+struct LayerOutcome {
+    // The status the process would end with after this run alone.
+    int status = 0;
+    // Whether the tests were run: false after the help, a listing, an error in the options or in
+    // the tests, and when the layer asked for no run.
+    bool ran = false;
 };
 
 // The entry for a layer that keeps its own order: the tests run and list in the order given,
 // and only two tests of one name are refused, like two registered ones.
 void test_main_in_order(std::span<const TestDescriptor* const> tests, const LayerEntry& layer);
+
+// The same entry for a layer that runs its tests more than once: it returns after every end
+// but a fatal setting, which still ends the process, so that the layer may run again.
+LayerOutcome run_layer_entry(std::span<const TestDescriptor* const> tests, const LayerEntry& layer);
 
 }  // namespace runner

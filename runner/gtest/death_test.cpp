@@ -27,14 +27,14 @@ constexpr char OWN_PROGRAM[] = "/proc/self/exe";
 
 // The run's outputs and protocols, which only the test's own process serves, and the
 // selections that would keep the child from running its one test.
-constexpr std::array<std::string_view, 13> WITHHELD_VARIABLES = {
+constexpr std::array<std::string_view, 14> WITHHELD_VARIABLES = {
     "XML_OUTPUT_FILE",        "TEST_PREMATURE_EXIT_FILE",
     "TEST_SHARD_STATUS_FILE", "TEST_TOTAL_SHARDS",
     "TEST_SHARD_INDEX",       "GTEST_TOTAL_SHARDS",
     "GTEST_SHARD_INDEX",      "GTEST_FILTER",
     "GTEST_OUTPUT",           "GTEST_COLOR",
-    "TESTBRIDGE_TEST_ONLY",   "RUNNER_TEST_THREADS",
-    DEATH_STATEMENT_VARIABLE,
+    "GTEST_REPEAT",           "TESTBRIDGE_TEST_ONLY",
+    "RUNNER_TEST_THREADS",    DEATH_STATEMENT_VARIABLE,
 };
 
 bool withheld(std::string_view variable) {

@@ -4,6 +4,7 @@
 
 #include <atomic>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -16,6 +17,7 @@
 #include "runner/gtest/listing.hpp"
 #include "runner/gtest/registry.hpp"
 #include "runner/runner.hpp"
+#include "runner/shared.hpp"
 
 namespace runner::gtest {
 namespace {
@@ -33,6 +35,42 @@ std::optional<std::string>& init_error() {
 }
 
 std::atomic<std::int32_t> random_seed{0};
+
+// Runs the tests `flags.repeat` times (for ever when negative), each time a complete run with its
+// report, and returns the status of the first run that failed, 0 when none did. The
+// XML_OUTPUT_FILE document is the first failed run's, else the last run's.
+int run_repeatedly(std::span<const TestDescriptor* const> table, LayerEntry& layer,
+                   const GTestFlags& flags) {
+    if (flags.repeat == 0) {
+        // No run, but the options are still read, and the help or a listing still shown.
+        layer.runs_tests = false;
+        return run_layer_entry(table, layer).status;
+    }
+    layer.keeps_shared_resources = true;
+    int status = 0;
+    for (std::int32_t iteration = 1; flags.repeat < 0 || iteration <= flags.repeat; ++iteration) {
+        if (iteration > 1 && flags.seed_argument != 0) {
+            random_seed = next_random_seed(random_seed);
+            layer.arguments[flags.seed_argument] = std::to_string(random_seed.load());
+        }
+        layer.heading =
+            "\nRepeating all tests (iteration " + std::to_string(iteration) + ") . . .\n\n";
+        const LayerOutcome outcome = run_layer_entry(table, layer);
+        if (!outcome.ran) {
+            return outcome.status;
+        }
+        if (outcome.status != 0 && status == 0) {
+            status = outcome.status;
+            layer.writes_junit_file = false;
+        }
+        if (status != 0 && flags.fail_fast) {
+            break;
+        }
+    }
+    // As after a single run: nothing is destroyed under threads of tests still running.
+    const bool resources_sound = platform::LiveThreadCount::any() || destroy_shared_resources();
+    return status == 0 && !resources_sound ? platform::FAILURE_STATUS : status;
+}
 
 }  // namespace
 
@@ -74,7 +112,14 @@ void main_routine() {
     layer.on_tests_ended = &end_run;
     layer.environment = std::move(flags->environment);
     layer.filtered_out = all.size() - kept.size();
-    test_main_in_order(table, layer);
+    if (flags->repeat == 1) {
+        test_main_in_order(table, layer);
+        return;
+    }
+    const int status = run_repeatedly(table, layer, *flags);
+    if (status != 0) {
+        platform::exit_process(status);
+    }
 }
 
 }  // namespace runner::gtest

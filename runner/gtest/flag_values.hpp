@@ -21,7 +21,9 @@ extern std::string FLAGS_gtest_filter;
 extern bool FLAGS_gtest_list_tests;
 extern std::string FLAGS_gtest_output;
 extern bool FLAGS_gtest_print_time;
+extern bool FLAGS_gtest_recreate_environments_when_repeating;
 extern std::int32_t FLAGS_gtest_random_seed;
+// GTEST_REPEAT when it is a number, else 1.
 extern std::int32_t FLAGS_gtest_repeat;
 extern bool FLAGS_gtest_shuffle;
 extern std::int32_t FLAGS_gtest_stack_trace_depth;

@@ -29,20 +29,33 @@ std::string bad_value(std::string_view flag, std::string_view value, std::string
 constexpr std::int32_t MAX_RANDOM_SEED = 99999;
 constexpr std::string_view SEED_RULE = "the seed is an integer from 0 to 99999";
 
-// A decimal number of at most nine digits, as the integer flags take.
-std::optional<std::int32_t> flag_number(const std::optional<std::string_view>& value) {
-    if (!value || value->empty() || value->size() > 9) {
+// A decimal number of at most nine digits, as the integer flags take; a signed one may start
+// with a sign.
+std::optional<std::int32_t> flag_number(const std::optional<std::string_view>& value,
+                                        bool is_signed = false) {
+    if (!value) {
+        return std::nullopt;
+    }
+    std::string_view digits = *value;
+    bool negative = false;
+    if (is_signed && !digits.empty() && (digits.front() == '-' || digits.front() == '+')) {
+        negative = digits.front() == '-';
+        digits.remove_prefix(1);
+    }
+    if (digits.empty() || digits.size() > 9) {
         return std::nullopt;
     }
     std::int32_t number = 0;
-    for (const char c : *value) {
+    for (const char c : digits) {
         if (c < '0' || c > '9') {
             return std::nullopt;
         }
         number = number * 10 + (c - '0');
     }
-    return number;
+    return negative ? -number : number;
 }
+
+constexpr std::string_view REPEAT_RULE = "the count is a whole number, negative for ever";
 
 // The entry of a flag table with that name, null when there is none.
 template <typename Flags>
@@ -67,7 +80,7 @@ std::expected<void, std::string> apply_flag(std::string_view argument) {
         std::string_view name;
         bool& variable;
     };
-    const std::array<BoolFlag, 8> bool_flags = {{
+    const std::array<BoolFlag, 9> bool_flags = {{
         {"list_tests", ::testing::FLAGS_gtest_list_tests},
         {"also_run_disabled_tests", ::testing::FLAGS_gtest_also_run_disabled_tests},
         {"shuffle", ::testing::FLAGS_gtest_shuffle},
@@ -76,6 +89,8 @@ std::expected<void, std::string> apply_flag(std::string_view argument) {
         {"catch_exceptions", ::testing::FLAGS_gtest_catch_exceptions},
         {"break_on_failure", ::testing::FLAGS_gtest_break_on_failure},
         {"print_time", ::testing::FLAGS_gtest_print_time},
+        {"recreate_environments_when_repeating",
+         ::testing::FLAGS_gtest_recreate_environments_when_repeating},
     }};
     if (const BoolFlag* flag = named(bool_flags, name)) {
         flag->variable = flag_value(value);
@@ -99,14 +114,16 @@ std::expected<void, std::string> apply_flag(std::string_view argument) {
         std::string_view name;
         std::int32_t& variable;
         std::string_view rule;
+        bool is_signed;
     };
     const std::array<NumberFlag, 3> number_flags = {{
-        {"random_seed", ::testing::FLAGS_gtest_random_seed, SEED_RULE},
-        {"repeat", ::testing::FLAGS_gtest_repeat, "the count is a number"},
-        {"stack_trace_depth", ::testing::FLAGS_gtest_stack_trace_depth, "the depth is a number"},
+        {"random_seed", ::testing::FLAGS_gtest_random_seed, SEED_RULE, false},
+        {"repeat", ::testing::FLAGS_gtest_repeat, REPEAT_RULE, true},
+        {"stack_trace_depth", ::testing::FLAGS_gtest_stack_trace_depth, "the depth is a number",
+         false},
     }};
     if (const NumberFlag* flag = named(number_flags, name)) {
-        const std::optional<std::int32_t> number = flag_number(value);
+        const std::optional<std::int32_t> number = flag_number(value, flag->is_signed);
         if (!number) {
             return std::unexpected("`" + std::string(argument) + "`: " + std::string(flag->rule));
         }
@@ -131,11 +148,10 @@ class RunnerArguments {
     std::expected<GTestFlags, std::string> make() {
         flags_.filter = ::testing::FLAGS_gtest_filter;
         flags_.list_tests = ::testing::FLAGS_gtest_list_tests;
-        if (::testing::FLAGS_gtest_repeat != 1) {
-            return std::unexpected(bad_value("repeat",
-                                             std::to_string(::testing::FLAGS_gtest_repeat),
-                                             "only one repetition is supported"));
+        if (const auto repeat = env_.get("GTEST_REPEAT"); repeat && !repeat_count(*repeat)) {
+            return std::unexpected("`GTEST_REPEAT=" + *repeat + "`: " + std::string(REPEAT_RULE));
         }
+        flags_.repeat = ::testing::FLAGS_gtest_repeat;
         const std::int32_t seed = ::testing::FLAGS_gtest_random_seed;
         if (seed < 0 || seed > MAX_RANDOM_SEED) {
             return std::unexpected(bad_value("random_seed", std::to_string(seed), SEED_RULE));
@@ -152,10 +168,12 @@ class RunnerArguments {
         if (shuffle) {
             out.insert(out.end(),
                        {"--shuffle", "--shuffle-seed", std::to_string(flags_.random_seed)});
+            flags_.seed_argument = out.size() - 1;
         }
         if (fail_fast) {
             out.emplace_back("--fail-fast");
         }
+        flags_.fail_fast = fail_fast;
         if (::testing::FLAGS_gtest_also_run_disabled_tests) {
             out.emplace_back("--include-ignored");
         }
@@ -229,6 +247,14 @@ std::int32_t seed_from_clock() {
 
 }  // namespace
 
+std::optional<std::int32_t> repeat_count(std::string_view text) {
+    return flag_number(text, true);
+}
+
+std::int32_t next_random_seed(std::int32_t seed) {
+    return seed >= MAX_RANDOM_SEED ? 1 : seed + 1;
+}
+
 bool is_gtest_flag(std::string_view argument) {
     return argument.starts_with(PREFIX) && argument.size() > PREFIX.size();
 }
@@ -279,11 +305,15 @@ const std::string_view GTEST_HELP =
     "    --gtest_brief   One character per test, as --quiet\n"
     "    --gtest_color=yes|no|auto\n"
     "                    Colour the output, as --color always|never|auto\n"
-    "    --gtest_repeat=1\n"
-    "                    Run the tests once; other counts are refused\n"
+    "    --gtest_repeat=COUNT\n"
+    "                    Run the tests COUNT times, each time a complete run with its report\n"
+    "                    (a negative COUNT for ever, 0 not at all); GTEST_REPEAT when not\n"
+    "                    given. --gtest_shuffle takes the next seed each time; with\n"
+    "                    --gtest_fail_fast the first failed run is the last\n"
     "\n"
     "--gtest_catch_exceptions, --gtest_break_on_failure, --gtest_print_time,\n"
-    "--gtest_death_test_style and --gtest_stack_trace_depth are accepted and change nothing;\n"
+    "--gtest_death_test_style, --gtest_stack_trace_depth and\n"
+    "--gtest_recreate_environments_when_repeating are accepted and change nothing;\n"
     "any other --gtest_ flag is an error. GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX shard the run\n"
     "as TEST_TOTAL_SHARDS and TEST_SHARD_INDEX do.\n"
     "\n"

@@ -25,7 +25,19 @@ struct GTestFlags {
     // The run's seed, as UnitTest::random_seed gives it and the shuffle uses: the flag's, or
     // one from the clock when it is 0.
     std::int32_t random_seed = 0;
+    // How many times the tests run: negative for ever.
+    std::int32_t repeat = 1;
+    bool fail_fast = false;
+    // The index in runner_arguments of the shuffle's seed; 0 when the run is not shuffled.
+    std::size_t seed_argument = 0;
 };
+
+// The count of --gtest_repeat and GTEST_REPEAT: a decimal number with an optional sign.
+std::optional<std::int32_t> repeat_count(std::string_view text);
+
+// The seed of the next repetition of a shuffled run, as GoogleTest takes it: the next number,
+// 99999 followed by 1.
+std::int32_t next_random_seed(std::int32_t seed);
 
 // Sets the flag variables (flag_values.hpp) from the --gtest_ flags of `arguments` and returns
 // the other arguments, the program's name first. An unknown --gtest_ flag, or a number flag

@@ -167,15 +167,17 @@ std::vector<const TestEntry*> ordered_tests() {
 void plan_run(std::span<const TestDescriptor* const> called) {
     for (SuiteState& suite : registry().suites) {
         suite.remaining.store(0);
+        const std::lock_guard set_up_lock(suite.set_up_mutex);
+        suite.set_up_called = false;
+        suite.set_up_done = false;
+        suite.torn_down = false;
     }
     for (const TestDescriptor* test : called) {
         if (test->context_fn == &run_entry) {
             static_cast<const TestEntry*>(test->context)->suite().remaining.fetch_add(1);
         }
     }
-    if (!called.empty()) {
-        every_test_skips = set_up_environments();
-    }
+    every_test_skips = !called.empty() && set_up_environments();
 }
 
 void end_run() {
@@ -232,10 +234,14 @@ TestResult run_entry(const void* context) {
         // current test info there; their failures still count for this test.
         SuiteState& suite = entry.suite();
         const SuiteEnd suite_end(suite);
-        std::call_once(suite.set_up_once, [&suite] {
-            suite.hooks.set_up();
-            suite.set_up_done = true;
-        });
+        {
+            const std::lock_guard set_up_lock(suite.set_up_mutex);
+            if (!suite.set_up_called) {
+                suite.hooks.set_up();
+                suite.set_up_called = true;
+                suite.set_up_done = true;
+            }
+        }
         const RunningScope running(entry, record);
         const std::unique_ptr<::testing::Test> fixture(entry.factory()());
         FixtureAccess::set_up(*fixture);

@@ -66,7 +66,10 @@ struct TestRecord {
 struct SuiteState {
     std::string name;
     SuiteHooks hooks;
-    std::once_flag set_up_once;
+    // Held by the test that sets the suite up, which the suite's other tests wait for; each run
+    // of the tests sets it up again.
+    std::mutex set_up_mutex;
+    bool set_up_called = false;
     std::atomic<bool> set_up_done{false};
     // Tests of the suite that the run still calls; the last one to end tears the suite down,
     // or the run's end when --fail-fast left some uncalled.

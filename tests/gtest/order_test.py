@@ -97,7 +97,7 @@ class Flags(unittest.TestCase):
         self.assertEqual(run_names(ran.stdout.decode()), ["Alpha.First"])
 
     def test_values_that_do_not_fit_are_errors(self):
-        for flag in ("--gtest_repeat=2", "--gtest_color=purple", "--gtest_output=json",
+        for flag in ("--gtest_repeat=2x", "--gtest_color=purple", "--gtest_output=json",
                      "--gtest_random_seed=x"):
             with self.subTest(flag=flag):
                 ran = e2e.run(FIXTURE, [flag])

@@ -7,6 +7,7 @@
 #include <stdexcept>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/capture.hpp"
 #include "platform/panic.hpp"
@@ -101,14 +102,16 @@ TEST(TestOwnership, AFailureAfterTheTestEndedFailsTheRunInstead) {
         EXPECT_EQ(platform::current_thread_owner().state, platform::ThreadOwner::State::ended);
         std::thread([] { platform::fail_owning_test("too late"); }).join();
     }
-    const auto lines = platform::late_failure_lines();
+    const auto lines = platform::take_late_failure_lines();
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(
         lines.back(),
         "error: a thread of test `ended_early` panicked after the test had ended: too late\n");
+    // Taken lines are not given again: a later run reports only its own.
     std::thread([] { platform::fail_owning_test("no owner"); }).join();
-    EXPECT_EQ(platform::late_failure_lines().back(),
-              "error: a thread of no test panicked: no owner\n");
+    EXPECT_EQ(platform::take_late_failure_lines(),
+              std::vector<std::string>{"error: a thread of no test panicked: no owner\n"});
+    EXPECT_TRUE(platform::take_late_failure_lines().empty());
 }
 
 }  // namespace

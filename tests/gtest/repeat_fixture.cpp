@@ -1,0 +1,58 @@
+// Repeated runs, built both against the layer and against GoogleTest. Each step writes a line
+// "@ ..." to standard error, so that the script can compare the steps of every repetition;
+// REPEAT_FAIL_ON=N makes the N-th repetition fail.
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+// Which repetition runs: the suite's set-up counts them.
+int repetition = 0;
+
+void step(const std::string& text) {
+    std::fprintf(stderr, "@ %s\n", text.c_str());
+}
+
+class Recorded : public ::testing::Environment {
+  public:
+    void SetUp() override {
+        step("environment set-up, repeat " + std::to_string(GTEST_FLAG_GET(repeat)));
+    }
+    void TearDown() override { step("environment tear-down"); }
+};
+
+const bool environment_added = [] {
+    ::testing::AddGlobalTestEnvironment(new Recorded);
+    return true;
+}();
+
+class Counted : public ::testing::Test {
+  public:
+    static void SetUpTestSuite() {
+        ++repetition;
+        step("Counted set-up " + std::to_string(repetition));
+    }
+    static void TearDownTestSuite() { step("Counted tear-down"); }
+};
+
+TEST_F(Counted, First) {
+    step("First");
+    RecordProperty("repetition", repetition);
+}
+
+TEST_F(Counted, FailsWhenAsked) {
+    step("FailsWhenAsked");
+    const char* asked = std::getenv("REPEAT_FAIL_ON");
+    if (asked != nullptr && std::atoi(asked) == repetition) {
+        ADD_FAILURE() << "repetition " << repetition << " fails";
+    }
+}
+
+TEST(Seeded, ReadsTheSeed) {
+    step("seed " + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+}
+
+}  // namespace
