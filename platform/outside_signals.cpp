@@ -15,10 +15,11 @@
 #include "platform/running_tests.hpp"
 #include "platform/semaphore.hpp"
 
+// Weak: defined only by ThreadSanitizer's runtime, GCC's and Clang's alike.
+extern "C" void __tsan_init() __attribute__((weak));
+
 namespace platform {
 namespace {
-
-constexpr int WATCHED_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 std::atomic<int> first_signal{0};
 // A second signal, or SIGQUIT: the watcher ends the run at once for it.
@@ -32,6 +33,29 @@ std::atomic<bool> stopping{false};
 std::atomic<bool> passing{false};
 // Posted by the handler, by the start of an end at once and by stop(), for the watcher.
 Semaphore watcher_wake;
+
+sigset_t outside_signal_set() noexcept {
+    sigset_t signals;
+    sigemptyset(&signals);
+    for (const int signal : OUTSIDE_SIGNALS) {
+        sigaddset(&signals, signal);
+    }
+    return signals;
+}
+
+void mask_outside_signals(int how) noexcept {
+    const sigset_t signals = outside_signal_set();
+    ::pthread_sigmask(how, &signals, nullptr);
+}
+
+// ThreadSanitizer's runtime holds a signal's handler back while the thread that received it is
+// inside one of its non-blocking interceptors (nanosleep is one), and may never run it for a
+// thread that is busy or on its way out. Under it the watcher, which waits in a blocking one,
+// is the only thread that takes these signals: the thread that starts the watch blocks them for
+// the watch, and the threads it starts (the run's, the tests') inherit that.
+bool only_the_watcher_takes_signals() noexcept {
+    return &__tsan_init != nullptr;
+}
 
 [[noreturn]] void wait_for_the_end() noexcept {
     for (;;) {
@@ -62,6 +86,7 @@ void write_error_line(int signal) noexcept {
 // of an event, which the report gate then lets this end wait for. The watcher ends the process
 // should the writing take longer than END_AT_ONCE_LIMIT.
 [[noreturn]] void end_at_once(int signal) noexcept {
+    mask_outside_signals(SIG_BLOCK);
     int already = 0;
     if (!ending_signal.compare_exchange_strong(already, signal)) {
         // The report is complete and finish() is ending the process.
@@ -98,20 +123,11 @@ void on_outside_signal(int signal) {
     errno = saved_errno;
 }
 
-// The handler never runs on the watcher (nor on the thread of an end at once, which inherits
-// this), so that the watcher stays free to bound that end.
-void block_watched_signals() noexcept {
-    sigset_t blocked;
-    sigemptyset(&blocked);
-    for (const int signal : WATCHED_SIGNALS) {
-        sigaddset(&blocked, signal);
-    }
-    ::pthread_sigmask(SIG_BLOCK, &blocked, nullptr);
-}
-
 void watch() {
     set_current_thread_name("signal watch");
-    block_watched_signals();
+    // Elsewhere the handler never runs on the watcher, so that the watcher stays free to bound
+    // an end at once; a handler that runs here only records, or ends the process.
+    mask_outside_signals(only_the_watcher_takes_signals() ? SIG_UNBLOCK : SIG_BLOCK);
     while (first_signal.load() == 0 && end_request.load() == 0) {
         watcher_wake.wait_until(std::nullopt);
         if (stopping.load()) {
@@ -153,17 +169,21 @@ OutsideSignalWatch::OutsideSignalWatch() {
         return;
     }
     stopping.store(false);
+    if (only_the_watcher_takes_signals()) {
+        const sigset_t signals = outside_signal_set();
+        masked_ = ::pthread_sigmask(SIG_BLOCK, &signals, &previous_mask_) == 0;
+    }
     watcher_ = std::thread(&watch);
     stopped_ = false;
     struct sigaction action {};
     action.sa_handler = &on_outside_signal;
     action.sa_flags = SA_RESTART | SA_ONSTACK;
     sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(WATCHED_SIGNALS); ++i) {
-        ::sigaction(WATCHED_SIGNALS[i], nullptr, &previous_[i]);
+    for (std::size_t i = 0; i < std::size(OUTSIDE_SIGNALS); ++i) {
+        ::sigaction(OUTSIDE_SIGNALS[i], nullptr, &previous_[i]);
         // What was ignored, say by nohup, stays ignored.
         if (previous_[i].sa_handler != SIG_IGN) {
-            ::sigaction(WATCHED_SIGNALS[i], &action, nullptr);
+            ::sigaction(OUTSIDE_SIGNALS[i], &action, nullptr);
         }
     }
 }
@@ -172,9 +192,13 @@ OutsideSignalWatch::~OutsideSignalWatch() {
     stop();
 }
 
-void OutsideSignalWatch::restore_handlers() noexcept {
-    for (std::size_t i = 0; i < std::size(WATCHED_SIGNALS); ++i) {
-        ::sigaction(WATCHED_SIGNALS[i], &previous_[i], nullptr);
+void OutsideSignalWatch::give_signals_back() noexcept {
+    for (std::size_t i = 0; i < std::size(OUTSIDE_SIGNALS); ++i) {
+        ::sigaction(OUTSIDE_SIGNALS[i], &previous_[i], nullptr);
+    }
+    if (masked_) {
+        masked_ = false;
+        ::pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
     }
 }
 
@@ -183,7 +207,7 @@ void OutsideSignalWatch::stop() {
         return;
     }
     stopped_ = true;
-    restore_handlers();
+    give_signals_back();
     stopping.store(true);
     watcher_wake.post();
     watcher_.join();
@@ -194,7 +218,7 @@ void OutsideSignalWatch::finish() {
         return;
     }
     // A signal that comes from here on takes its default action at once.
-    restore_handlers();
+    give_signals_back();
     const int signal = first_signal.load() != 0 ? first_signal.load() : end_request.load();
     if (signal != 0) {
         int already = 0;

@@ -3,10 +3,14 @@
 #include <signal.h>
 
 #include <chrono>
+#include <iterator>
 #include <string_view>
 #include <thread>
 
 namespace platform {
+
+// The signals that a watch handles.
+inline constexpr int OUTSIDE_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
 
 // How long the coordinator has to finish its report once a signal from outside came.
 inline constexpr std::chrono::seconds OUTSIDE_SIGNAL_GRACE{5};
@@ -39,9 +43,12 @@ class OutsideSignalWatch {
 
   private:
     void stop();
-    void restore_handlers() noexcept;
+    void give_signals_back() noexcept;
 
-    struct sigaction previous_[4];
+    struct sigaction previous_[std::size(OUTSIDE_SIGNALS)];
+    // The mask of the thread that began the watch, when the watch changed it.
+    sigset_t previous_mask_{};
+    bool masked_ = false;
     // Until the watch has begun, and once it has ended.
     bool stopped_ = true;
     std::thread watcher_;
