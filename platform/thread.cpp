@@ -47,6 +47,10 @@ struct StartRecord {
     RunningTestTicket test;
     void* signal_stack = nullptr;
     std::size_t signal_stack_size = 0;
+    // The thread started confined to its creator's processor and takes its creator's
+    // processors (`widened`) back before its body runs.
+    bool widen_affinity = false;
+    cpu_set_t widened{};
     // Written by the thread, read by its owner after pthread_join.
     bool by_exception = false;
 };
@@ -139,9 +143,31 @@ struct LiveUntilEnd {
     ~LiveUntilEnd() { LiveThreadCount::remove(); }
 };
 
+// Confines the new thread to start on the processor that its creator runs on now, which the
+// creator is about to leave to wait for it: its stack and start record are warm in that
+// processor's caches, and no idle processor has to be woken for it. `widened` receives the
+// creator's own processors, which the thread takes back before its body runs; false when the
+// system did not tell them.
+bool start_near_creator(pthread_attr_t& attributes, cpu_set_t& widened) {
+    const int here = ::sched_getcpu();
+    if (here < 0 || here >= CPU_SETSIZE ||
+        ::pthread_getaffinity_np(::pthread_self(), sizeof widened, &widened) != 0) {
+        return false;
+    }
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    CPU_SET(static_cast<std::size_t>(here), &set);
+    return ::pthread_attr_setaffinity_np(&attributes, sizeof set, &set) == 0;
+}
+
 void* run_thread(void* argument) {
     const LiveUntilEnd live;
     StartRecord& start = *static_cast<StartRecord*>(argument);
+    if (start.widen_affinity) {
+        // As if it had never been confined: the threads it starts, and the scheduler, may use
+        // every processor that its creator may.
+        ::sched_setaffinity(0, sizeof start.widened, &start.widened);
+    }
     const AlternateSignalStack signal_stack(start.signal_stack, start.signal_stack_size);
     char os_name[OS_THREAD_NAME_MAX + 1] = {};
     start.name.copy(os_name, OS_THREAD_NAME_MAX);
@@ -275,7 +301,8 @@ bool Thread::join_until(std::chrono::steady_clock::time_point deadline) {
 }
 
 std::expected<Thread, SpawnError> start_thread(std::string owned_name, std::string_view name,
-                                               std::size_t stack_size, std::function<void()> body) {
+                                               std::size_t stack_size, std::function<void()> body,
+                                               bool near_creator) {
     reaper().reap();
     ThreadMemoryPool& pool = ThreadMemoryPool::process_pool();
     const std::optional<ThreadMemory> memory = pool.take(stack_size_for_pthread(stack_size));
@@ -299,6 +326,9 @@ std::expected<Thread, SpawnError> start_thread(std::string owned_name, std::stri
     int error = ::pthread_attr_init(&attributes);
     if (error == 0) {
         error = ::pthread_attr_setstack(&attributes, memory->stack, memory->stack_size);
+        if (error == 0 && near_creator) {
+            start->widen_affinity = start_near_creator(attributes, start->widened);
+        }
         pthread_t handle{};
         if (error == 0) {
             LiveThreadCount::add();
@@ -318,7 +348,7 @@ std::expected<Thread, SpawnError> start_thread(std::string owned_name, std::stri
 
 std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t stack_size,
                                                std::function<void()> body) {
-    return start_thread(std::move(name), {}, stack_size, std::move(body));
+    return start_thread(std::move(name), {}, stack_size, std::move(body), false);
 }
 
 std::expected<Thread, SpawnError> spawn_thread_static_name(std::string_view name,
@@ -327,7 +357,16 @@ std::expected<Thread, SpawnError> spawn_thread_static_name(std::string_view name
     if (name.data() == nullptr) {
         name = "";
     }
-    return start_thread({}, name, stack_size, std::move(body));
+    return start_thread({}, name, stack_size, std::move(body), false);
+}
+
+std::expected<Thread, SpawnError> spawn_thread_near_creator(std::string_view name,
+                                                            std::size_t stack_size,
+                                                            std::function<void()> body) {
+    if (name.data() == nullptr) {
+        name = "";
+    }
+    return start_thread({}, name, stack_size, std::move(body), true);
 }
 
 std::optional<std::size_t> parse_min_stack_size(std::string_view value) {

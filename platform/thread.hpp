@@ -61,7 +61,7 @@ class Thread {
     bool joinable_ = false;
     bool by_exception_ = false;
     friend std::expected<Thread, SpawnError> start_thread(std::string, std::string_view,
-                                                          std::size_t, std::function<void()>);
+                                                          std::size_t, std::function<void()>, bool);
 };
 
 // Starts `body` on a new thread with the given name and stack size. An exception that leaves
@@ -75,6 +75,15 @@ std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t sta
 std::expected<Thread, SpawnError> spawn_thread_static_name(std::string_view name,
                                                            std::size_t stack_size,
                                                            std::function<void()> body);
+
+// The same for a thread that its creator waits for at once: it starts on the processor that the
+// caller runs on, where what the caller just wrote is in the caches and which the caller leaves
+// when it waits, and takes back the caller's processors before the body runs, so that neither it
+// nor the threads it starts stay confined. Faster for one thread at a time; with many creators
+// at once the move to the processor costs more than it saves.
+std::expected<Thread, SpawnError> spawn_thread_near_creator(std::string_view name,
+                                                            std::size_t stack_size,
+                                                            std::function<void()> body);
 
 // RUNNER_MIN_STACK, read once per process; 2 MiB when absent or not a decimal integer.
 std::size_t min_stack_size();

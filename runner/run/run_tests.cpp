@@ -126,7 +126,6 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     LoopSettings loop;
     loop.launch.execution = ExecutionSettings{!options.no_capture, options.time_options};
     loop.launch.force_ignore = !options.run_tests;
-    loop.launch.spawn = setup.spawn;
     loop.fail_fast = options.fail_fast;
     loop.slow_after = setup.slow_after;
     loop.test_timeout = setup.test_timeout;
@@ -140,6 +139,12 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     // Read by the crash and exit reports; empty again however the run ends. Tests past their
     // time limit run on beside the others and keep their slots.
     const bool serial = setup.thread_count <= 1;
+    if (setup.spawn) {
+        loop.launch.spawn = setup.spawn;
+    } else if (serial) {
+        // The coordinator waits for each test's thread at once: the thread starts where it is.
+        loop.launch.spawn = &platform::spawn_thread_near_creator;
+    }
     const std::size_t in_flight = std::min(setup.thread_count, tests.size());
     const auto running = std::make_shared<platform::RunningTests>(
         serial ? in_flight + std::min(abandon_limit(setup.thread_count), tests.size())

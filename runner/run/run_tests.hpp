@@ -17,7 +17,9 @@ namespace runner {
 // What a run takes from outside besides the options: the thread count, and seams for tests.
 struct RunSetup {
     std::size_t thread_count = 1;
-    SpawnFn spawn = &platform::spawn_thread_static_name;
+    // Starts a test's thread; when empty, a new thread of the system's, which starts on the
+    // coordinating thread's processor when one test runs at a time.
+    SpawnFn spawn;
     std::chrono::steady_clock::duration slow_after = std::chrono::seconds(60);
     // RUNNER_TEST_TIMEOUT: a test running this long is reported failed, and the run goes on.
     std::optional<std::chrono::seconds> test_timeout;

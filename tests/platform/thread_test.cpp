@@ -205,6 +205,73 @@ TEST(Thread, SpawnFailureTellsWouldBlockApart) {
     }
 }
 
+// The processors that the calling thread may use.
+std::vector<int> own_processors() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::pthread_getaffinity_np(::pthread_self(), sizeof set, &set) != 0) {
+        throw std::runtime_error("pthread_getaffinity_np failed");
+    }
+    std::vector<int> processors;
+    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+        if (CPU_ISSET(cpu, &set)) {
+            processors.push_back(cpu);
+        }
+    }
+    return processors;
+}
+
+void confine_to(const std::vector<int>& processors) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    for (const int cpu : processors) {
+        CPU_SET(cpu, &set);
+    }
+    if (::pthread_setaffinity_np(::pthread_self(), sizeof set, &set) != 0) {
+        throw std::runtime_error("pthread_setaffinity_np failed");
+    }
+}
+
+struct NearCreatorView {
+    std::vector<int> processors;
+    std::string name;
+};
+
+// What the body of a thread started near its creator sees, with its creator confined to
+// `creator_processors` (as it is when empty).
+NearCreatorView near_creator_view(const std::vector<int>& creator_processors) {
+    NearCreatorView view;
+    std::thread creator([&] {
+        if (!creator_processors.empty()) {
+            confine_to(creator_processors);
+        }
+        auto thread = platform::spawn_thread_near_creator(
+            "near_creator", platform::DEFAULT_MIN_STACK_SIZE, [&] {
+                view.processors = own_processors();
+                view.name = platform::current_thread_name();
+            });
+        if (!thread) {
+            throw std::runtime_error("spawn failed: " + thread.error().describe());
+        }
+        thread->join();
+    });
+    creator.join();
+    return view;
+}
+
+TEST(Thread, ANearCreatorThreadRunsItsBodyOnItsCreatorsProcessors) {
+    const std::vector<int> all = own_processors();
+    if (all.size() < 3) {
+        GTEST_SKIP() << "needs three processors to confine a creator to two";
+    }
+    const std::vector<int> two = {all[0], all[2]};
+    for (const std::vector<int>& creator : {std::vector<int>{}, two}) {
+        const NearCreatorView view = near_creator_view(creator);
+        EXPECT_EQ(view.processors, creator.empty() ? all : creator);
+        EXPECT_EQ(view.name, "near_creator");
+    }
+}
+
 TEST(Thread, LogicalProcessorCountIsAtLeastOne) {
     EXPECT_GE(platform::logical_processor_count(), 1u);
 }
