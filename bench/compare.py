@@ -329,6 +329,15 @@ def main():
         memory = (f"{statistics.median(memories[program.key]):.0f} KiB" if not program.shards
                   else "")
         print(table_row([program.key, f"{statistics.median(times[program.key]):.3f} s", memory]))
+    if args.baseline_dir:
+        print()
+        print(table_row(["program", "this ÷ baseline, same round: median", "lowest", "highest"]))
+        print(table_row(["---"] * 4))
+        for program in runner_programs(bin_dir, ""):
+            ratios = [mine / theirs for mine, theirs in zip(times["r." + program.key],
+                                                             times["b." + program.key])]
+            print(table_row([program.key, format_value(statistics.median(ratios)),
+                             format_value(min(ratios)), format_value(max(ratios))]))
     if not args.skip_store:
         print()
         print(table_row(["store operation, median of Google Benchmark's repetitions", "ratio",
