@@ -10,6 +10,7 @@
 #include "platform/process.hpp"
 #include "platform/report_gate.hpp"
 #include "platform/running_tests.hpp"
+#include "platform/signal_names.hpp"
 
 namespace platform {
 namespace {
@@ -47,13 +48,13 @@ void report(int signal) noexcept {
         length = ticket.table->copy_name(ticket, test_name);
         report_hard_end_test(ticket);
     }
-    const std::string_view signal_name = fatal_signal_name(signal);
+    const std::string_view name = signal_name(signal);
     const std::string_view test_cause[] = {"test `", std::string_view(test_name, length),
-                                           "` received ", signal_name};
+                                           "` received ", name};
     // A thread left behind by its test, or one that no test started: never blamed on a test
     // that happens to be running.
-    const std::string_view thread_cause[] = {"thread `", current_thread_name(), "` received ",
-                                             signal_name, ": no test owns this thread"};
+    const std::string_view thread_cause[] = {"thread `", current_thread_name(), "` received ", name,
+                                             ": no test owns this thread"};
     const HardEndCause cause = length > 0 ? HardEndCause(test_cause) : HardEndCause(thread_cause);
     write_text(STDERR_FILENO, "error: ");
     for (const std::string_view piece : cause) {
@@ -87,23 +88,6 @@ void take_default_action(int signal) noexcept {
     ::raise(signal);
     // Only a signal that the default action ignores or that stays blocked gets here.
     ::_exit(128 + signal);
-}
-
-std::string_view fatal_signal_name(int signal) noexcept {
-    switch (signal) {
-        case SIGSEGV:
-            return "SIGSEGV";
-        case SIGBUS:
-            return "SIGBUS";
-        case SIGFPE:
-            return "SIGFPE";
-        case SIGILL:
-            return "SIGILL";
-        case SIGABRT:
-            return "SIGABRT";
-        default:
-            return {};
-    }
 }
 
 void install_fatal_signal_handlers() {

@@ -1,7 +1,5 @@
 #pragma once
 
-#include <string_view>
-
 namespace platform {
 
 // Reports SIGSEGV, SIGBUS, SIGFPE, SIGILL and SIGABRT before the process ends by them: the
@@ -25,8 +23,5 @@ void let_fatal_signals_pass() noexcept;
 // Ends the process by the signal's default action, whatever handler is installed for it.
 // Async-signal-safe.
 [[noreturn]] void take_default_action(int signal) noexcept;
-
-// "SIGSEGV" and the like for the reported signals, empty for others.
-std::string_view fatal_signal_name(int signal) noexcept;
 
 }  // namespace platform

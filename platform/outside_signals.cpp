@@ -14,6 +14,7 @@
 #include "platform/report_gate.hpp"
 #include "platform/running_tests.hpp"
 #include "platform/semaphore.hpp"
+#include "platform/signal_names.hpp"
 
 // Weak: defined only by ThreadSanitizer's runtime, GCC's and Clang's alike.
 extern "C" void __tsan_init() __attribute__((weak));
@@ -69,7 +70,7 @@ void write_text(std::string_view text) noexcept {
 
 void write_error_line(int signal) noexcept {
     write_text("error: the run received ");
-    write_text(outside_signal_name(signal));
+    write_text(signal_name(signal));
     if (const RunningTests* table = published_running_tests()) {
         bool first = true;
         table->visit_names([&first](std::string_view name) {
@@ -100,7 +101,7 @@ void write_error_line(int signal) noexcept {
     // What is written to the report's stream comes last: a stream that nobody reads is the
     // likeliest reason that the report could not be finished, and may block this end too.
     write_error_line(signal);
-    const std::string_view cause[] = {"the run received ", outside_signal_name(signal)};
+    const std::string_view cause[] = {"the run received ", signal_name(signal)};
     finish_hard_end_report(cause);
     report_running_tests_at_hard_end();
     take_default_action(signal);
@@ -237,21 +238,6 @@ void let_outside_signals_pass() noexcept {
 
 int outside_signal() noexcept {
     return first_signal.load();
-}
-
-std::string_view outside_signal_name(int signal) noexcept {
-    switch (signal) {
-        case SIGINT:
-            return "SIGINT";
-        case SIGTERM:
-            return "SIGTERM";
-        case SIGHUP:
-            return "SIGHUP";
-        case SIGQUIT:
-            return "SIGQUIT";
-        default:
-            return {};
-    }
 }
 
 }  // namespace platform

@@ -4,7 +4,6 @@
 
 #include <chrono>
 #include <iterator>
-#include <string_view>
 #include <thread>
 
 namespace platform {
@@ -60,8 +59,5 @@ void let_outside_signals_pass() noexcept;
 
 // The first of SIGINT, SIGTERM and SIGHUP that came during a watch; 0 when none did.
 int outside_signal() noexcept;
-
-// "SIGINT", "SIGTERM", "SIGHUP" and "SIGQUIT"; empty for others.
-std::string_view outside_signal_name(int signal) noexcept;
 
 }  // namespace platform

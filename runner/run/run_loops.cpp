@@ -5,6 +5,7 @@
 
 #include "platform/outside_signals.hpp"
 #include "platform/propagate.hpp"
+#include "platform/signal_names.hpp"
 #include "runner/run/launcher_pool.hpp"
 #include "runner/run/outcome.hpp"
 #include "runner/run/time_limit.hpp"
@@ -71,8 +72,7 @@ template <typename Launching>
 std::expected<LoopEnd, IoError> give_up_interrupted(std::vector<InFlight>& in_flight,
                                                     Launching& launching, RunReport& report) {
     const std::string message =
-        "the run received " +
-        std::string(platform::outside_signal_name(platform::outside_signal()));
+        "the run received " + std::string(platform::signal_name(platform::outside_signal()));
     for (const InFlight& watch : in_flight) {
         const std::size_t sequence = watch.test->sequence;
         FinishedTest given_up = launching.abandon(sequence, message);
