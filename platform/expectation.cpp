@@ -29,13 +29,7 @@ void count_failure(std::string_view message) {
 
 std::string expectation_report(std::string_view thread_name, long thread_id,
                                std::string_view location, std::string_view message) {
-    std::string report = thread_report_start(thread_name, thread_id);
-    report += "failed a check at ";
-    report += location;
-    report += ":\n";
-    report += message;
-    report += '\n';
-    return report;
+    return thread_report_at(thread_name, thread_id, "failed a check", location, message);
 }
 
 void fail_expectation(std::string message, std::source_location location) {

@@ -72,15 +72,21 @@ std::string thread_report_start(std::string_view thread_name, long thread_id) {
     return start;
 }
 
-std::string panic_report(std::string_view thread_name, long thread_id, std::string_view location,
-                         std::string_view message) {
+std::string thread_report_at(std::string_view thread_name, long thread_id, std::string_view event,
+                             std::string_view location, std::string_view message) {
     std::string report = thread_report_start(thread_name, thread_id);
-    report += "panicked at ";
+    report += event;
+    report += " at ";
     report += location;
     report += ":\n";
     report += message;
     report += '\n';
     return report;
+}
+
+std::string panic_report(std::string_view thread_name, long thread_id, std::string_view location,
+                         std::string_view message) {
+    return thread_report_at(thread_name, thread_id, "panicked", location, message);
 }
 
 std::string requested_backtrace() {

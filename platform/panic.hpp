@@ -66,6 +66,11 @@ bool backtraces_requested(const Environment& env);
 // "\nthread '{thread}' ({id}) ": how every report about a thread begins.
 std::string thread_report_start(std::string_view thread_name, long thread_id);
 
+// "\nthread '{thread}' ({id}) {event} at {location}:\n{message}\n": the report of what a thread
+// did at a place in the code, "panicked" or "failed a check".
+std::string thread_report_at(std::string_view thread_name, long thread_id, std::string_view event,
+                             std::string_view location, std::string_view message);
+
 // "\nthread '{thread}' ({id}) panicked at {location}:\n{message}\n"
 std::string panic_report(std::string_view thread_name, long thread_id, std::string_view location,
                          std::string_view message);
