@@ -2,6 +2,7 @@
 // scratch directory, for the end-to-end script.
 #include <time.h>
 
+#include <atomic>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -21,13 +22,45 @@ long long monotonic_ns() {
     return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
 }
 
-// Prints "interval {start} {end}" around a short sleep, so that the script sees which tests
-// ran at the same time.
+// "interval {start} {end}", from `start` to now, so that the script sees which tests ran at the
+// same time.
+void print_interval(long long start) {
+    std::cout << "interval " << start << " " << monotonic_ns() << "\n";
+}
+
+// An interval around a short sleep.
 void record_interval() {
     const long long start = monotonic_ns();
     std::this_thread::sleep_for(std::chrono::milliseconds(60));
-    std::cout << "interval " << start << " " << monotonic_ns() << "\n";
+    print_interval(start);
 }
+
+// Two tests that the runner may run side by side. The first ends its interval only once the
+// second has started, however slowly a loaded machine deals the second; should the runner run
+// them one after the other, the first gives up waiting and the intervals show them apart.
+struct SideBySide {
+    std::atomic<bool> second_started{false};
+};
+
+void record_first_interval(SideBySide& pair) {
+    const long long start = monotonic_ns();
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    const auto give_up = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    while (!pair.second_started.load() && std::chrono::steady_clock::now() < give_up) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    print_interval(start);
+}
+
+void record_second_interval(SideBySide& pair) {
+    const long long start = monotonic_ns();
+    pair.second_started.store(true);
+    std::this_thread::sleep_for(std::chrono::milliseconds(60));
+    print_interval(start);
+}
+
+SideBySide a_pair;
+SideBySide c_pair;
 
 void write_file(const std::filesystem::path& path, const std::string& text) {
     std::ofstream out(path);
@@ -58,10 +91,10 @@ BM(measured, labels("perf")) {
 
 namespace overlap {
 TC(a1) {
-    record_interval();
+    record_first_interval(a_pair);
 }
 TC(a2) {
-    record_interval();
+    record_second_interval(a_pair);
 }
 TC(a3) {
     record_interval();
@@ -70,10 +103,10 @@ TC(b_alone, exclusive()) {
     record_interval();
 }
 TC(c1) {
-    record_interval();
+    record_first_interval(c_pair);
 }
 TC(c2) {
-    record_interval();
+    record_second_interval(c_pair);
 }
 TC(c3) {
     record_interval();

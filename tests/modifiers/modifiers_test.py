@@ -94,7 +94,7 @@ class Exclusive(unittest.TestCase):
                 for other, (other_start, other_end) in spans.items():
                     if other != alone:
                         self.assertTrue(other_end < start or other_start > end, (alone, other))
-            # The others still run side by side.
+            # The others still run side by side: the first of each pair waits for the second.
             self.assertLess(spans["overlap::a2"][0], spans["overlap::a1"][1])
             self.assertLess(spans["overlap::c2"][0], spans["overlap::c1"][1])
 
