@@ -10,7 +10,7 @@ import xml.etree.ElementTree as ElementTree
 
 import e2e
 
-NOTE = b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each panic report\n"
+NOTE = e2e.BACKTRACE_NOTE
 GATE = {"RUNNER_UNSTABLE": "1"}
 FIXTURE = "runner_fixture"
 # The fixture's tests in table order; which of them fail.

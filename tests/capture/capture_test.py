@@ -22,12 +22,7 @@ GATE = {"RUNNER_UNSTABLE": ""}
 
 def panic_location(marker):
     """Where the fixture's call platform::panic(...) starting with `marker` reports itself."""
-    with open(os.path.join(os.path.dirname(__file__), "capture_fixture.cpp")) as source:
-        for number, line in enumerate(source, 1):
-            column = line.find("platform::panic(" + marker)
-            if column >= 0:
-                return f"{SOURCE}:{number}:{e2e.call_column(column + 1, 'platform::panic')}"
-    raise AssertionError(marker)
+    return e2e.call_position(SOURCE, "platform::panic(" + marker, "platform::panic").decode()
 
 
 C_STDIO_OUTPUT = (b"cout 1\nprintf 2\nputs 3\nfwrite 4\nstderr 5\ncerr 6\nhelper printf 7\n8\n"

@@ -2,36 +2,22 @@
 the row of a table that failed, and a caught panic that leaves no trace."""
 
 import json
-import os
 import unittest
 
 import e2e
 
 PROGRAM = "check_program"
-SOURCE = os.path.join(os.path.dirname(__file__), "check_program.cpp")
-NOTE = (b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each "
-        b"panic report\n")
-
-
-def position(check):
-    """'tests/check/check_program.cpp:{line}:{column}' of the one line that holds `check`."""
-    with open(SOURCE, encoding="utf-8") as source:
-        found = [(row, text.index(check) + 1)
-                 for row, text in enumerate(source, start=1) if check in text]
-    assert len(found) == 1, f"{check} is on {len(found)} lines"
-    row, column = found[0]
-    return b"tests/check/check_program.cpp:%d:%d" % (row, column)
+SOURCE = "tests/check/check_program.cpp"
+NOTE = e2e.BACKTRACE_NOTE
 
 
 def report(test, check, message):
-    return (b"\nthread '%s' ({id}) panicked at %s:\n%s\n"
-            % (test, position(check), message))
+    """The panic report of `check`, on the one line of the program that holds it."""
+    return e2e.panic_report(test, e2e.source_position(SOURCE, check), message)
 
 
 class CheckProgram(unittest.TestCase):
     def test_the_whole_report_of_a_serial_run(self):
-        done = e2e.run(PROGRAM, ["--test-threads", "1"])
-        self.assertEqual((done.status, done.stderr), (101, b""))
         silent = report(b"a_caught_panic_stays_silent", "CHECK_LT(doubled(2), 3)",
                         b"assertion `left < right` failed\n  left: 4\n right: 3")
         table = report(b"table_names_its_failing_row",
@@ -44,22 +30,22 @@ class CheckProgram(unittest.TestCase):
                             b"not std::invalid_argument: vector::_M_range_check: __n (which is 1) "
                             b">= this->size() (which is 0)\n"
                             b"  with std::string(\"case b\") = \"case b\"")
-        self.assertEqual(e2e.normalize(done.stdout),
-                         b"\nrunning 4 tests\n"
-                         b"test a_caught_panic_stays_silent ... FAILED\n"
-                         b"test every_check_passes ... ok\n"
-                         b"test table_names_its_failing_row ... FAILED\n"
-                         b"test wrong_exception_type ... FAILED\n"
-                         b"\nfailures:\n\n"
-                         b"---- a_caught_panic_stays_silent stdout ----\n" + silent + NOTE +
-                         b"\n---- table_names_its_failing_row stdout ----\n" + table +
-                         b"\n---- wrong_exception_type stdout ----\n" + wrong_type +
-                         b"\n\nfailures:\n"
-                         b"    a_caught_panic_stays_silent\n"
-                         b"    table_names_its_failing_row\n"
-                         b"    wrong_exception_type\n"
-                         b"\ntest result: FAILED. 1 passed; 3 failed; 0 ignored; 0 measured; "
-                         b"0 filtered out; finished in {time}\n\n")
+        e2e.checked_run(self, PROGRAM, ["--test-threads", "1"], status=101,
+                        stdout=b"\nrunning 4 tests\n"
+                               b"test a_caught_panic_stays_silent ... FAILED\n"
+                               b"test every_check_passes ... ok\n"
+                               b"test table_names_its_failing_row ... FAILED\n"
+                               b"test wrong_exception_type ... FAILED\n"
+                               b"\nfailures:\n\n"
+                               b"---- a_caught_panic_stays_silent stdout ----\n" + silent + NOTE +
+                               b"\n---- table_names_its_failing_row stdout ----\n" + table +
+                               b"\n---- wrong_exception_type stdout ----\n" + wrong_type +
+                               b"\n\nfailures:\n"
+                               b"    a_caught_panic_stays_silent\n"
+                               b"    table_names_its_failing_row\n"
+                               b"    wrong_exception_type\n"
+                               b"\ntest result: FAILED. 1 passed; 3 failed; 0 ignored; "
+                               b"0 measured; 0 filtered out; finished in {time}\n\n")
 
     def test_the_context_line_is_part_of_the_message_in_json(self):
         done = e2e.run(PROGRAM, ["-Z", "unstable-options", "--format", "json",

@@ -19,15 +19,14 @@ class OutsideSignal(unittest.TestCase):
         self.addCleanup(os.remove, path)
         process = e2e.start(self, FIXTURE, env={"XML_OUTPUT_FILE": path})
         e2e.wait_until_started(process)
-        done = e2e.signalled(process, signal.SIGTERM)
-        self.assertEqual((done.status, done.stderr), (-signal.SIGTERM, b""))
         # The test after the interrupted one never starts.
-        self.assertEqual(e2e.normalize(done.stdout),
-                         b"\nrunning 3 tests\ntest Signal.Passes ... ok\ntest Signal.Hangs ... FAILED\n"
-                         b"\nfailures:\n\n---- Signal.Hangs stdout ----\nhangs wrote this\n"
-                         b"note: the run received SIGTERM\n\nfailures:\n    Signal.Hangs\n"
-                         b"\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; 0 measured; "
-                         b"0 filtered out; finished in {time}\n\n")
+        e2e.assert_ended(self, e2e.signalled(process, signal.SIGTERM), status=-signal.SIGTERM,
+                         stdout=b"\nrunning 3 tests\ntest Signal.Passes ... ok\n"
+                                b"test Signal.Hangs ... FAILED\n"
+                                b"\nfailures:\n\n---- Signal.Hangs stdout ----\nhangs wrote this\n"
+                                b"note: the run received SIGTERM\n\nfailures:\n    Signal.Hangs\n"
+                                b"\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; "
+                                b"0 measured; 0 filtered out; finished in {time}\n\n")
         suite = ElementTree.parse(path).getroot().find("testsuite")
         self.assertEqual((suite.get("tests"), suite.get("failures"), suite.get("errors")),
                          ("2", "1", "0"))

@@ -101,11 +101,9 @@ class ProgramStream(unittest.TestCase):
         self.assertTrue(all(["shuffle_seed", 7] not in line for line in lines[1:]))
 
     def test_json_without_the_gate_is_refused(self):
-        done = e2e.run(PROGRAM, ["--format", "json"])
-        self.assertEqual(done.status, 101)
-        self.assertEqual(done.stdout, b"")
-        self.assertEqual(done.stderr, b'error: The "json" format is only accepted on a development '
-                                      b'build of the toolchain with -Z unstable-options\n')
+        e2e.checked_run(self, PROGRAM, ["--format", "json"], status=101, stdout=b"",
+                        stderr=b'error: The "json" format is only accepted on a development '
+                               b'build of the toolchain with -Z unstable-options\n')
 
 
 def fixture_results(show_output):

@@ -90,18 +90,14 @@ class ProgramReport(unittest.TestCase):
         self.assertEqual(document.number("count(//testcase)"), 1)
 
     def test_junit_without_the_gate_is_refused(self):
-        done = e2e.run(PROGRAM, ["--format", "junit"])
-        self.assertEqual(done.status, 101)
-        self.assertEqual(done.stdout, b"")
-        self.assertEqual(done.stderr, b'error: The "junit" format is only accepted on a '
-                                      b'development build of the toolchain with -Z unstable-options\n')
+        e2e.checked_run(self, PROGRAM, ["--format", "junit"], status=101, stdout=b"",
+                        stderr=b'error: The "junit" format is only accepted on a development '
+                               b'build of the toolchain with -Z unstable-options\n')
 
     def test_listing_uses_the_pretty_listing(self):
-        done = e2e.run(PROGRAM, [*JUNIT, "--list"], env=GATE)
-        self.assertEqual(done.status, 0, done.stderr)
-        self.assertEqual(done.stdout, b"".join(b"%s: test\n" % name.encode()
-                                               for name in NAMES)
-                         + b"\n8 tests, 0 benchmarks\n")
+        e2e.checked_run(self, PROGRAM, [*JUNIT, "--list"], env=GATE, status=0, stderr=None,
+                        stdout=b"".join(b"%s: test\n" % name.encode() for name in NAMES)
+                        + b"\n8 tests, 0 benchmarks\n")
 
 
 class FixtureReport(unittest.TestCase):

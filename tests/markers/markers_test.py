@@ -60,14 +60,10 @@ def listing(names, benchmarks=()):
 
 class Names(unittest.TestCase):
     def test_listing_names_every_test_by_group_table_and_type_in_name_order(self):
-        done = e2e.run(FIXTURE, ["--list"])
-        self.assertEqual((done.status, done.stderr), (0, b""))
-        self.assertEqual(done.stdout, listing(TESTS, BENCHMARKS))
+        e2e.checked_run(self, FIXTURE, ["--list"], status=0, stdout=listing(TESTS, BENCHMARKS))
 
     def test_a_group_filter_keeps_its_substring_meaning(self):
-        done = e2e.run(FIXTURE, ["--list", "parser::"])
-        self.assertEqual((done.status, done.stderr), (0, b""))
-        self.assertEqual(done.stdout, listing([
+        e2e.checked_run(self, FIXTURE, ["--list", "parser::"], status=0, stdout=listing([
             "myparser::matches_the_group_filter_too", "parser::accepts_empty_input",
             "parser::doubles::three", "parser::doubles::two", "parser::doubles::zero",
             "parser::nested::deep"]))
@@ -176,10 +172,9 @@ class RowContext(unittest.TestCase):
 class DuplicateCases(unittest.TestCase):
     def test_two_rows_of_one_label_stop_the_program(self):
         path = b"tests/markers/duplicate_case_fixture.cpp"
-        done = e2e.run("duplicate_case_fixture", ["--list"])
-        self.assertEqual((done.status, done.stdout, done.stderr),
-                         (101, b"", b"error: two tests are named `group::repeats::same`: at "
-                                    b"%s:5:10 and at %s:5:10\n" % (path, path)))
+        e2e.checked_run(self, "duplicate_case_fixture", ["--list"], status=101, stdout=b"",
+                        stderr=b"error: two tests are named `group::repeats::same`: at "
+                               b"%s:5:10 and at %s:5:10\n" % (path, path))
 
 
 class CompileErrors(unittest.TestCase):

@@ -40,8 +40,6 @@ def discovered(kind, name, marker, column, extra=""):
 
 class Listing(unittest.TestCase):
     def test_each_modifier_adds_its_member_after_the_position(self):
-        done = e2e.run(FIXTURE, [*JSON, "--list", "listed::"], env=GATE)
-        self.assertEqual((done.status, done.stderr), (0, b""))
         expected = b"".join([
             b'{ "type": "suite", "event": "discovery" }\n',
             discovered("test", "listed::alone", "alone", 4, ', "exclusive": true'),
@@ -57,7 +55,8 @@ class Listing(unittest.TestCase):
             b'{ "type": "suite", "event": "completed", "tests": 8, "benchmarks": 1, '
             b'"total": 9, "ignored": 1 }\n',
         ])
-        self.assertEqual(done.stdout, expected)
+        e2e.checked_run(self, FIXTURE, [*JSON, "--list", "listed::"], env=GATE, status=0,
+                        stdout=expected)
 
     def test_the_other_listings_do_not_change(self):
         done = e2e.run(FIXTURE, ["--list", "listed::l"])
@@ -107,7 +106,7 @@ class TimeLimit(unittest.TestCase):
                 done = e2e.run(FIXTURE, ["--test-threads", threads, "limited::"],
                                env={"TMPDIR": tmpdir})
                 self.assertLess(time.monotonic() - started, 10)
-                self.assertEqual((done.status, done.stderr), (101, b""))
+                e2e.assert_ended(self, done, status=101)
                 [path] = re.findall(rb"^dir (\S+)$", done.stdout, re.M)
                 results = re.findall(rb"^test (\S+) \.\.\. (\w+)$", done.stdout, re.M)
                 self.assertEqual(sorted(results), [(b"limited::overruns", b"FAILED"),
@@ -160,14 +159,13 @@ class Scratch(unittest.TestCase):
         with open(os.path.join(path, b"sub", b"data.txt")) as kept:
             self.assertEqual(kept.read(), "kept")
         self.assertEqual(os.listdir(self.tmpdir), [os.path.basename(path).decode()])
-        self.assertEqual(e2e.normalize(done.stdout), b"".join([
+        e2e.assert_ended(self, done, status=101, stderr=None, stdout=b"".join([
             b"\nrunning 1 test\ntest scratch::fails ... FAILED\n\nfailures:\n\n",
-            b"---- scratch::fails stdout ----\ndir %s\n\n" % path,
-            b"thread 'scratch::fails' ({id}) panicked at %s:%d:5:\n"
-            % (SOURCE.encode(), source_line("fails") + 5),
-            b"assertion `left == right` failed\n  left: 1\n right: 2\n",
-            b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with "
-            b"each panic report\n",
+            b"---- scratch::fails stdout ----\ndir %s\n" % path,
+            e2e.panic_report(b"scratch::fails", b"%s:%d:5" % (SOURCE.encode(),
+                                                              source_line("fails") + 5),
+                             b"assertion `left == right` failed\n  left: 1\n right: 2"),
+            e2e.BACKTRACE_NOTE,
             b"note: kept %s\n\n\nfailures:\n    scratch::fails\n\n" % path,
             b"test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 26 filtered out; "
             b"finished in {time}\n\n"]))

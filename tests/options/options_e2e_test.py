@@ -8,7 +8,7 @@ import e2e
 
 FIXTURE = "runner_fixture"
 HELP_FIXTURE = os.path.join(os.path.dirname(__file__), "expected_help.txt")
-NOTE = b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each panic report\n"
+NOTE = e2e.BACKTRACE_NOTE
 GATE_TAIL = " is only accepted on a development build of the toolchain with -Z unstable-options"
 _OPTIONS_LOCATION = re.compile(rb" panicked at runner/options/[a-z_]+\.cpp:\d+:\d+:\n")
 

@@ -2,38 +2,29 @@
 would: the prefixed markers, checks and expectations report as the short ones do."""
 
 import json
-import os
 import unittest
 
 import e2e
 
 PROGRAM = "prefixed_program"
-HERE = os.path.dirname(__file__)
-NOTE = (b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each "
-        b"panic report\n")
+NOTE = e2e.BACKTRACE_NOTE
 
 
 def position(file, text):
     """(line, column) of the one line of tests/prefixed/{file} that holds `text`."""
-    with open(os.path.join(HERE, file), encoding="utf-8") as source:
-        found = [(row, line.index(text) + 1)
-                 for row, line in enumerate(source, start=1) if text in line]
-    assert len(found) == 1, f"{text} is on {len(found)} lines"
-    return found[0]
+    return e2e.source_place(f"tests/prefixed/{file}", text)
 
 
 def at(file, text):
-    return b"tests/prefixed/%s:%d:%d" % (file.encode(), *position(file, text))
+    return e2e.source_position(f"tests/prefixed/{file}", text)
 
 
 class PrefixedProgram(unittest.TestCase):
     def test_the_whole_report_of_a_serial_run(self):
-        done = e2e.run(PROGRAM, ["--test-threads", "1"])
-        self.assertEqual((done.status, done.stderr), (101, b""))
         first = "stand_in_first.cpp"
-        self.assertEqual(
-            e2e.normalize(done.stdout),
-            b"\nrunning 11 tests\n"
+        e2e.checked_run(
+            self, PROGRAM, ["--test-threads", "1"], status=101,
+            stdout=b"\nrunning 11 tests\n"
             b"test a_failing_prefixed_check ... FAILED\n"
             b"test a_fixture_test ... FAILED\n"
             b"test adds ... ok\n"
@@ -46,26 +37,25 @@ class PrefixedProgram(unittest.TestCase):
             b"test sizes::pair ... ok\n"
             b"test the_library_keeps_its_check ... ok\n"
             b"\nfailures:\n\n"
-            b"---- a_failing_prefixed_check stdout ----\n"
-            b"\nthread 'a_failing_prefixed_check' ({id}) failed a check at " +
-            at(first, "RUNNER_EXPECT_EQ(attempt, 4)") +
-            b":\nassertion `left == right` failed\n  left: 3\n right: 4\n  with attempt = 3\n"
-            b"\nthread 'a_failing_prefixed_check' ({id}) panicked at " +
-            at(first, "RUNNER_CHECK_LT(attempt, 2)") +
-            b":\nassertion `left < right` failed\n  left: 3\n right: 2\n  with attempt = 3\n" +
+            b"---- a_failing_prefixed_check stdout ----\n" +
+            e2e.expectation_report(b"a_failing_prefixed_check",
+                                   at(first, "RUNNER_EXPECT_EQ(attempt, 4)"),
+                                   b"assertion `left == right` failed\n  left: 3\n right: 4\n"
+                                   b"  with attempt = 3") +
+            e2e.panic_report(b"a_failing_prefixed_check", at(first, "RUNNER_CHECK_LT(attempt, 2)"),
+                             b"assertion `left < right` failed\n  left: 3\n right: 2\n"
+                             b"  with attempt = 3") +
             NOTE +
-            b"\n---- a_fixture_test stdout ----\n"
-            b"\nthread 'a_fixture_test' ({id}) failed a check at " +
-            at(first, "RUNNER_EXPECT_GE(balance, 0)") +
-            b":\nassertion `left >= right` failed\n  left: -10\n right: 0\n"
+            b"\n---- a_fixture_test stdout ----\n" +
+            e2e.expectation_report(b"a_fixture_test", at(first, "RUNNER_EXPECT_GE(balance, 0)"),
+                                   b"assertion `left >= right` failed\n  left: -10\n right: 0") +
             b"\n\nfailures:\n    a_failing_prefixed_check\n    a_fixture_test\n"
             b"\ntest result: FAILED. 9 passed; 2 failed; 0 ignored; 0 measured; 0 filtered out; "
             b"finished in {time}\n\n")
 
     def test_each_prefixed_marker_gives_the_position_of_the_name(self):
-        done = e2e.run(PROGRAM, ["-Z", "unstable-options", "--format", "json", "--list"],
-                       env={"RUNNER_UNSTABLE": "1"})
-        self.assertEqual((done.status, done.stderr), (0, b""))
+        done = e2e.checked_run(self, PROGRAM, ["-Z", "unstable-options", "--format", "json",
+                                               "--list"], env={"RUNNER_UNSTABLE": "1"}, status=0)
         listed = {entry["name"]: entry for entry in map(json.loads, done.stdout.splitlines())
                   if entry.get("event") == "discovered"}
         for name, file, marker in (

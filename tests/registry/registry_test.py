@@ -29,14 +29,13 @@ def declaration(name):
 
 class RegisteredProgram(unittest.TestCase):
     def test_listing_holds_the_tests_of_both_files_sorted_by_name(self):
-        done = e2e.run("registered_fixture", ["--list"])
-        self.assertEqual((done.status, done.stderr), (0, b""))
-        self.assertEqual(done.stdout, b"a_test_of_the_second_file: test\n"
-                                      b"both_files_fail_here: test\n"
-                                      b"first_file_measures: benchmark\n"
-                                      b"ignored_in_the_second_file: test\n"
-                                      b"second_file_sorts_last: test\n"
-                                      b"\n4 tests, 1 benchmark\n")
+        e2e.checked_run(self, "registered_fixture", ["--list"], status=0,
+                        stdout=b"a_test_of_the_second_file: test\n"
+                               b"both_files_fail_here: test\n"
+                               b"first_file_measures: benchmark\n"
+                               b"ignored_in_the_second_file: test\n"
+                               b"second_file_sorts_last: test\n"
+                               b"\n4 tests, 1 benchmark\n")
 
     def test_discovery_gives_each_test_its_own_file_and_position(self):
         done = e2e.run("registered_fixture",
@@ -83,19 +82,17 @@ DUPLICATE_ERROR = (b"error: two tests are named `declared_twice`: "
 class DuplicateNames(unittest.TestCase):
     def test_no_listing_or_run_starts(self):
         for args in ([], ["--list"], ["declared_once"], ["--format", "terse"]):
-            done = e2e.run("duplicate_fixture", args)
-            self.assertEqual((done.status, done.stdout, done.stderr),
-                             (101, b"", DUPLICATE_ERROR), args)
+            with self.subTest(args=args):
+                e2e.checked_run(self, "duplicate_fixture", args, status=101, stdout=b"",
+                                stderr=DUPLICATE_ERROR)
 
     def test_help_still_prints(self):
-        done = e2e.run("duplicate_fixture", ["--help"])
-        self.assertEqual((done.status, done.stderr), (0, b""))
+        done = e2e.checked_run(self, "duplicate_fixture", ["--help"], status=0)
         self.assertTrue(done.stdout.startswith(b"Usage: "))
 
     def test_an_option_error_comes_first(self):
-        done = e2e.run("duplicate_fixture", ["--bogus"])
-        self.assertEqual((done.status, done.stdout, done.stderr),
-                         (101, b"", b"error: Unrecognized option: 'bogus'\n"))
+        e2e.checked_run(self, "duplicate_fixture", ["--bogus"], status=101, stdout=b"",
+                        stderr=b"error: Unrecognized option: 'bogus'\n")
 
 
 TABLE = b"tests/registry/table_fault_fixture.cpp"
@@ -112,13 +109,12 @@ class TableFaults(unittest.TestCase):
     def test_a_faulty_table_is_refused_before_anything_runs(self):
         for fault, error in TABLE_ERRORS.items():
             for args in ([], ["--list"]):
-                done = e2e.run("table_fault_fixture", args, env={"TABLE_FAULT": fault})
-                self.assertEqual((done.status, done.stdout, done.stderr), (101, b"", error),
-                                 (fault, args))
+                with self.subTest(fault=fault, args=args):
+                    e2e.checked_run(self, "table_fault_fixture", args, env={"TABLE_FAULT": fault},
+                                    status=101, stdout=b"", stderr=error)
 
     def test_a_valid_table_runs(self):
-        done = e2e.run("table_fault_fixture", ["--test-threads", "1"])
-        self.assertEqual((done.status, done.stderr), (0, b""))
+        done = e2e.checked_run(self, "table_fault_fixture", ["--test-threads", "1"], status=0)
         self.assertIn(b"test alpha ... ok\ntest beta ... ok\ntest gamma ... ok\n", done.stdout)
 
 

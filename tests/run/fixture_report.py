@@ -1,11 +1,9 @@
 """The reports that the runner fixture's tests produce, built from the fixture's source."""
 
-import os
-
 import e2e
 
 SOURCE = "tests/run/fixture/runner_fixture.cpp"
-NOTE = b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each panic report\n"
+NOTE = e2e.BACKTRACE_NOTE
 
 # The table of the fixture, in its order: name, should_panic, result word of a default run.
 TESTS = [
@@ -28,29 +26,18 @@ SHOULD_PANIC = {name for name, should_panic, _ in TESTS if should_panic}
 IGNORE_MESSAGE = 'waits for "the fix"\nsee issue 7'
 
 
-def _line_of(marker):
-    path = os.path.join(os.path.dirname(__file__), "fixture", "runner_fixture.cpp")
-    with open(path) as source:
-        for number, line in enumerate(source, 1):
-            column = line.find(marker)
-            if column >= 0:
-                return number, column + 1
-    raise AssertionError(marker)
-
-
 def panic_location(message):
     """Where the fixture's call platform::panic(message) reports itself."""
-    line, column = _line_of(f'platform::panic("{message}")')
-    return f"{SOURCE}:{line}:{e2e.call_column(column, 'platform::panic')}"
+    return e2e.call_position(SOURCE, f'platform::panic("{message}")', "platform::panic").decode()
 
 
 def test_position(name):
-    line, column = _line_of(f"TC({name}")
+    line, column = e2e.source_place(SOURCE, f"TC({name}", nth=0)
     return f"{SOURCE}:{line}:{column + len('TC(')}"
 
 
 def panic_report(thread, message):
-    return f"\nthread '{thread}' ({{id}}) panicked at {panic_location(message)}:\n{message}\n".encode()
+    return e2e.panic_report(thread, panic_location(message), message)
 
 
 def exception_report(thread, type_name):

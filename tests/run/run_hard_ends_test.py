@@ -62,45 +62,41 @@ class FatalSignals(unittest.TestCase):
         ]
         for name, number in cases:
             with self.subTest(name):
-                done = run(*PARALLEL, "--exact", name)
-                self.assertEqual(done.status, -number)
-                self.assertEqual(done.stdout, running(1) + f"{name} wrote this\n".encode())
-                self.assertEqual(done.stderr,
-                                 f"error: test `{name}` received {number.name}\n".encode()
+                e2e.assert_ended(self, run(*PARALLEL, "--exact", name), status=-number,
+                                 stdout=running(1) + f"{name} wrote this\n".encode(),
+                                 stderr=f"error: test `{name}` received {number.name}\n".encode()
                                  + still_running(name))
 
     def test_a_thread_that_a_test_started_is_named_after_the_test(self):
-        done = run(*PARALLEL, "--exact", "segfaults_in_a_helper_thread")
-        self.assertEqual(done.status, -signal.SIGSEGV)
-        self.assertEqual(done.stdout, running(1) + b"segfaults_in_a_helper_thread wrote this\n"
-                         b"the helper wrote this\n")
-        self.assertEqual(done.stderr,
-                         b"error: test `segfaults_in_a_helper_thread` received SIGSEGV\n"
+        e2e.assert_ended(self, run(*PARALLEL, "--exact", "segfaults_in_a_helper_thread"),
+                         status=-signal.SIGSEGV,
+                         stdout=running(1) + b"segfaults_in_a_helper_thread wrote this\n"
+                         b"the helper wrote this\n",
+                         stderr=b"error: test `segfaults_in_a_helper_thread` received SIGSEGV\n"
                          + still_running("segfaults_in_a_helper_thread"))
 
     def test_a_thread_started_past_the_platform_is_the_tests_too(self):
-        done = run(*PARALLEL, "--exact", "segfaults_in_a_thread_of_its_own")
-        self.assertEqual(done.status, -signal.SIGSEGV)
-        self.assertEqual(done.stdout, running(1))
-        self.assertEqual(done.stderr, b"error: test `segfaults_in_a_thread_of_its_own` received "
+        e2e.assert_ended(self, run(*PARALLEL, "--exact", "segfaults_in_a_thread_of_its_own"),
+                         status=-signal.SIGSEGV, stdout=running(1),
+                         stderr=b"error: test `segfaults_in_a_thread_of_its_own` received "
                          b"SIGSEGV\n" + still_running("segfaults_in_a_thread_of_its_own"))
 
     def test_the_tests_still_running_are_listed_in_launch_order(self):
         done = run(*PARALLEL, "--exact", "sleeps_for_a_minute_too", "segfaults",
                    "sleeps_for_a_minute")
-        self.assertEqual(done.status, -signal.SIGSEGV)
         # Only the faulting test's output is shown.
-        self.assertEqual(done.stdout, running(3) + b"segfaults wrote this\n")
-        self.assertEqual(done.stderr, b"error: test `segfaults` received SIGSEGV\n"
+        e2e.assert_ended(self, done, status=-signal.SIGSEGV,
+                         stdout=running(3) + b"segfaults wrote this\n",
+                         stderr=b"error: test `segfaults` received SIGSEGV\n"
                          + still_running("segfaults", "sleeps_for_a_minute",
                                          "sleeps_for_a_minute_too"))
 
     def test_without_capture_the_output_is_not_shown_twice(self):
-        done = run("--test-threads", "1", "--nocapture", "--exact", "segfaults")
-        self.assertEqual(done.status, -signal.SIGSEGV)
-        self.assertEqual(done.stdout, running(1) + b"test segfaults ... segfaults wrote this\n")
-        self.assertEqual(done.stderr,
-                         b"error: test `segfaults` received SIGSEGV\n" + still_running("segfaults"))
+        e2e.assert_ended(self, run("--test-threads", "1", "--nocapture", "--exact", "segfaults"),
+                         status=-signal.SIGSEGV,
+                         stdout=running(1) + b"test segfaults ... segfaults wrote this\n",
+                         stderr=b"error: test `segfaults` received SIGSEGV\n"
+                         + still_running("segfaults"))
 
     def test_a_panic_that_cannot_unwind_keeps_its_own_report(self):
         done = run(*PARALLEL, "--exact", "panics_without_unwinding")
@@ -118,42 +114,38 @@ class OutsideTests(unittest.TestCase):
         for scene, name, number in (("signal-main", "main", signal.SIGSEGV),
                                     ("signal-named-thread", "a_named_thread", signal.SIGBUS)):
             with self.subTest(scene):
-                done = e2e.run("startup_fixture", [scene], env=sanitizer_options())
-                self.assertEqual(done.status, -number)
-                self.assertEqual(done.stdout, b"")
-                self.assertEqual(done.stderr, f"error: thread `{name}` received {number.name}: "
-                                 "no test owns this thread\n".encode())
+                e2e.checked_run(self, "startup_fixture", [scene], env=sanitizer_options(),
+                                status=-number, stdout=b"",
+                                stderr=f"error: thread `{name}` received {number.name}: "
+                                "no test owns this thread\n".encode())
 
     def test_an_exit_with_no_test_running_keeps_its_status(self):
-        done = e2e.run("startup_fixture", ["exit-3"], env=sanitizer_options())
-        self.assertEqual((done.status, done.stdout, done.stderr), (3, b"", b""))
+        e2e.checked_run(self, "startup_fixture", ["exit-3"], env=sanitizer_options(), status=3,
+                        stdout=b"")
 
 
 class PrematureExit(unittest.TestCase):
     def test_exit_inside_a_test_ends_with_101_shows_its_output_and_names_it(self):
-        done = run(*PARALLEL, "--exact", "exits_with_3")
-        self.assertEqual(done.status, 101)
-        self.assertEqual(done.stdout, running(1) + b"exits_with_3 wrote this\n")
-        self.assertEqual(done.stderr, b"error: the process exited with status 3 while tests "
+        e2e.assert_ended(self, run(*PARALLEL, "--exact", "exits_with_3"), status=101,
+                         stdout=running(1) + b"exits_with_3 wrote this\n",
+                         stderr=b"error: the process exited with status 3 while tests "
                          b"were running: exits_with_3\n")
 
     def test_exit_0_is_no_success_and_every_running_test_is_named(self):
-        done = run(*PARALLEL, "--exact", "exits_with_0", "sleeps_for_a_minute")
-        self.assertEqual(done.status, 101)
         # The output of every running test, as a crash shows the output of its test.
-        self.assertEqual(done.stdout, running(2) + b"sleeps_for_a_minute wrote this\n")
-        self.assertEqual(done.stderr, b"error: the process exited with status 0 while tests "
+        e2e.assert_ended(self, run(*PARALLEL, "--exact", "exits_with_0", "sleeps_for_a_minute"),
+                         status=101, stdout=running(2) + b"sleeps_for_a_minute wrote this\n",
+                         stderr=b"error: the process exited with status 0 while tests "
                          b"were running: exits_with_0, sleeps_for_a_minute\n")
 
     def test_quick_exit_is_reported_without_its_status(self):
-        done = run(*PARALLEL, "--exact", "quick_exits_with_4")
-        self.assertEqual(done.status, 101)
-        self.assertEqual(done.stderr,
-                         b"error: the process exited while tests were running: quick_exits_with_4\n")
+        e2e.assert_ended(self, run(*PARALLEL, "--exact", "quick_exits_with_4"), status=101,
+                         stderr=b"error: the process exited while tests were running: "
+                         b"quick_exits_with_4\n")
 
     def test_a_forked_child_exits_as_it_asked(self):
-        done = run(*PARALLEL, "--exact", "forks_a_child_that_exits")
-        self.assertEqual((done.status, done.stderr), (0, b""))
+        done = e2e.assert_ended(self, run(*PARALLEL, "--exact", "forks_a_child_that_exits"),
+                                status=0)
         self.assertIn(b"test forks_a_child_that_exits ... ok\n", done.stdout)
 
 

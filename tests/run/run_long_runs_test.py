@@ -80,9 +80,8 @@ class TimeLimit(unittest.TestCase):
                 done = run("--test-threads", threads, "--exact", "hangs::one", "passes",
                            env=LIMIT)
                 self.assertLess(time.monotonic() - started, 5)
-                self.assertEqual((done.status, done.stderr), (101, b""))
-                self.assertEqual(e2e.normalize(done.stdout),
-                                 b"\nrunning 2 tests\n" + lines
+                e2e.assert_ended(self, done, status=101,
+                                 stdout=b"\nrunning 2 tests\n" + lines
                                  + failures(("hangs::one", overdue(1))) + summary(1, 1, 6))
 
     def test_once_four_threads_are_held_the_remaining_tests_do_not_run(self):
@@ -119,8 +118,8 @@ class TimeLimit(unittest.TestCase):
         self.assertEqual(query("string(//testsuite/@failures)"), "2")
 
     def test_tests_within_the_limit_run_as_usual(self):
-        done = run("--exact", "passes", env={"RUNNER_TEST_TIMEOUT": "30"})
-        self.assertEqual((done.status, done.stderr), (0, b""))
+        e2e.assert_ended(self, run("--exact", "passes", env={"RUNNER_TEST_TIMEOUT": "30"}),
+                         status=0)
 
     def test_an_invalid_limit_is_fatal_for_a_run_only(self):
         for value in ("0", "abc", "-1", "1.5", "", "99999999999999999999999"):
@@ -137,7 +136,7 @@ class TimeLimit(unittest.TestCase):
 
     def test_a_limit_beyond_the_clock_is_never_reached(self):
         done = run("--exact", "passes", env={"RUNNER_TEST_TIMEOUT": "18446744073709551615"})
-        self.assertEqual((done.status, done.stderr), (0, b""))
+        e2e.assert_ended(self, done, status=0)
 
 
 def start(test, *args, env=None, preexec_fn=None):
@@ -182,8 +181,8 @@ class OutsideSignal(unittest.TestCase):
     def test_a_signal_mid_run_finishes_the_report_and_keeps_its_status(self):
         process = start(self, "--test-threads", "1", "--exact", "fails", "hangs::one", "passes")
         e2e.wait_until_started(process)
-        done = e2e.signalled(process, signal.SIGTERM)
-        self.assertEqual((done.status, done.stderr), (-signal.SIGTERM, b""))
+        done = e2e.assert_ended(self, e2e.signalled(process, signal.SIGTERM),
+                                status=-signal.SIGTERM)
         stdout = e2e.normalize(done.stdout)
         # The test after the interrupted one never starts.
         head = b"\nrunning 3 tests\ntest fails ... FAILED\ntest hangs::one ... FAILED\n\nfailures:\n"
@@ -198,10 +197,8 @@ class OutsideSignal(unittest.TestCase):
             with self.subTest(number.name):
                 process = start(self, "--test-threads", "1", "--exact", "hangs::one")
                 e2e.wait_until_started(process)
-                done = e2e.signalled(process, number)
-                self.assertEqual((done.status, done.stderr), (-number, b""))
-                self.assertEqual(e2e.normalize(done.stdout),
-                                 b"\nrunning 1 test\ntest hangs::one ... FAILED\n"
+                e2e.assert_ended(self, e2e.signalled(process, number), status=-number,
+                                 stdout=b"\nrunning 1 test\ntest hangs::one ... FAILED\n"
                                  + failures(("hangs::one", b"hangs 1 wrote this\nnote: the run "
                                              b"received " + number.name.encode()))
                                  + summary(0, 1, 7))
@@ -213,8 +210,8 @@ class OutsideSignal(unittest.TestCase):
         e2e.wait_until_started(process)
         seen = read_until(process, b'"name": "passes", "event": "ok"',
                           b'"name": "fails", "event": "failed"')
-        done = e2e.signalled(process, signal.SIGTERM, seen)
-        self.assertEqual((done.status, done.stderr), (-signal.SIGTERM, b""))
+        done = e2e.assert_ended(self, e2e.signalled(process, signal.SIGTERM, seen),
+                                status=-signal.SIGTERM)
         lines = json_lines(self, done.stdout)
         self.assertIn({"type": "test", "name": "hangs::one", "event": "failed",
                        "stdout": "hangs 1 wrote this\n", "message": "the run received SIGTERM"},
@@ -230,9 +227,8 @@ class OutsideSignal(unittest.TestCase):
         process = start(self, "--test-threads", "1", "--exact", "hangs::one", "passes",
                         env=LIMIT, preexec_fn=lambda: signal.signal(signal.SIGHUP, signal.SIG_IGN))
         e2e.wait_until_started(process)
-        done = e2e.signalled(process, signal.SIGHUP)
         # The run goes on: the time limit ends the hanging test, the next one passes.
-        self.assertEqual((done.status, done.stderr), (101, b""))
+        done = e2e.assert_ended(self, e2e.signalled(process, signal.SIGHUP), status=101)
         self.assertIn(b"test passes ... ok\n", done.stdout)
 
 
@@ -294,13 +290,11 @@ class OutsideSignalHardEnd(unittest.TestCase):
         process = start(self, "--test-threads", "1", "--exact", "hangs::one", "passes",
                         preexec_fn=without_core_dumps)
         e2e.wait_until_started(process)
-        done = e2e.signalled(process, signal.SIGQUIT)
-        self.assertEqual(done.status, -signal.SIGQUIT)
         # The running test's output so far, as a crash report shows it.
-        self.assertEqual(done.stdout,
-                         b"\nrunning 2 tests\n" + running_line("hangs::one") + b"hangs 1 wrote this\n")
-        self.assertEqual(done.stderr,
-                         b"error: the run received SIGQUIT while tests were running: hangs::one\n")
+        e2e.assert_ended(
+            self, e2e.signalled(process, signal.SIGQUIT), status=-signal.SIGQUIT,
+            stdout=b"\nrunning 2 tests\n" + running_line("hangs::one") + b"hangs 1 wrote this\n",
+            stderr=b"error: the run received SIGQUIT while tests were running: hangs::one\n")
 
     def test_sigquit_leaves_the_machine_formats_complete(self):
         path = junit_path(self)
@@ -310,10 +304,9 @@ class OutsideSignalHardEnd(unittest.TestCase):
         e2e.wait_until_started(process)
         seen = read_until(process, b'"name": "passes", "event": "ok"',
                           b'"name": "fails", "event": "failed"')
-        done = e2e.signalled(process, signal.SIGQUIT, seen)
-        self.assertEqual((done.status, done.stderr),
-                         (-signal.SIGQUIT,
-                          b"error: the run received SIGQUIT while tests were running: hangs::one\n"))
+        done = e2e.assert_ended(
+            self, e2e.signalled(process, signal.SIGQUIT, seen), status=-signal.SIGQUIT,
+            stderr=b"error: the run received SIGQUIT while tests were running: hangs::one\n")
         lines = json_lines(self, done.stdout)
         self.assertEqual(lines[-1], {"type": "test", "name": "hangs::one", "event": "failed",
                                      "stdout": "hangs 1 wrote this\n"})

@@ -1,7 +1,6 @@
 """The runner fixture run end to end: selection, order, threads, capture and statuses."""
 
 import re
-import subprocess
 import unittest
 
 import e2e
@@ -255,20 +254,17 @@ class TimeLimits(unittest.TestCase):
 
 class EntryOutcomes(unittest.TestCase):
     def test_help_goes_to_standard_output_with_status_0(self):
-        done = e2e.run(FIXTURE, ["--help"])
-        self.assertEqual((done.status, done.stderr), (0, b""))
+        done = e2e.checked_run(self, FIXTURE, ["--help"], status=0)
         self.assertTrue(done.stdout.startswith(b"Usage: "))
 
     def test_option_error_is_one_line_on_standard_error(self):
-        done = e2e.run(FIXTURE, ["--bogus"])
-        self.assertEqual((done.status, done.stdout, done.stderr),
-                         (101, b"", b"error: Unrecognized option: 'bogus'\n"))
+        e2e.checked_run(self, FIXTURE, ["--bogus"], status=101, stdout=b"",
+                        stderr=b"error: Unrecognized option: 'bogus'\n")
 
     def test_listing_shows_the_selection_in_table_order(self):
-        done = e2e.run(FIXTURE, ["--list", "--ignored"])
-        self.assertEqual((done.status, done.stderr), (0, b""))
-        self.assertEqual(done.stdout, b"ignored_plain: test\nignored_with_message: test\n\n"
-                                      b"2 tests, 0 benchmarks\n")
+        e2e.checked_run(self, FIXTURE, ["--list", "--ignored"], status=0,
+                        stdout=b"ignored_plain: test\nignored_with_message: test\n\n"
+                               b"2 tests, 0 benchmarks\n")
 
 
 if __name__ == "__main__":

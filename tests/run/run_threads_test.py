@@ -10,21 +10,13 @@ import e2e
 from run_hard_ends_test import running, sanitizer_options, still_running
 
 FIXTURE = "runner_thread_fixture"
-NOTE = b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each panic report\n"
+NOTE = e2e.BACKTRACE_NOTE
 SOURCE = "tests/run/fixture/thread_fixture.cpp"
 
 
 def run(*args):
     done = e2e.run(FIXTURE, list(args), env=sanitizer_options(), timeout=60)
     return e2e.Completed(done.status, e2e.normalize(done.stdout), done.stderr)
-
-
-def line_of(text):
-    with open(f"{e2e.os.path.dirname(__file__)}/fixture/thread_fixture.cpp") as source:
-        for number, line in enumerate(source, 1):
-            if text in line:
-                return number, line.index(text) + 1
-    raise AssertionError(text)
 
 
 def summary(passed, failed, filtered):
@@ -34,18 +26,18 @@ def summary(passed, failed, filtered):
 
 class OutputAndFailures(unittest.TestCase):
     def test_a_failed_check_on_a_std_thread_fails_its_test_with_the_threads_output(self):
-        line, column = line_of("CHECK_EQ(1 + 1, 3)")
         done = run("--test-threads", "1", "--exact", "a_check_fails_on_a_std_thread", "passes")
-        self.assertEqual((done.status, done.stderr), (101, b""))
-        self.assertEqual(done.stdout, running(2) + b"test a_check_fails_on_a_std_thread ... FAILED\n"
-                         b"test passes ... ok\n\nfailures:\n\n"
-                         b"---- a_check_fails_on_a_std_thread stdout ----\n"
-                         b"printed by a std::thread\nwritten by a std::thread\n"
-                         b"\nthread 'a_check_fails_on_a_std_thread' ({id}) panicked at "
-                         + f"{SOURCE}:{line}:{column}".encode()
-                         + b":\nassertion `left == right` failed\n  left: 2\n right: 3\n" + NOTE
-                         + b"the test went on\n\n\nfailures:\n    a_check_fails_on_a_std_thread\n\n"
-                         + summary(1, 1, 10))
+        e2e.assert_ended(
+            self, done, status=101,
+            stdout=running(2) + b"test a_check_fails_on_a_std_thread ... FAILED\n"
+            b"test passes ... ok\n\nfailures:\n\n"
+            b"---- a_check_fails_on_a_std_thread stdout ----\n"
+            b"printed by a std::thread\nwritten by a std::thread\n"
+            + e2e.panic_report(b"a_check_fails_on_a_std_thread",
+                               e2e.source_position(SOURCE, "CHECK_EQ(1 + 1, 3)"),
+                               b"assertion `left == right` failed\n  left: 2\n right: 3") + NOTE
+            + b"the test went on\n\n\nfailures:\n    a_check_fails_on_a_std_thread\n\n"
+            + summary(1, 1, 10))
 
     def test_every_way_a_foreign_thread_fails_counts_for_its_test_and_the_run_goes_on(self):
         cases = [
@@ -59,7 +51,7 @@ class OutputAndFailures(unittest.TestCase):
         for threads in ("1", "3"):
             done = run("--test-threads", threads, "--exact", "passes", *(name for name, _ in cases))
             with self.subTest(threads=threads):
-                self.assertEqual((done.status, done.stderr), (101, b""))
+                e2e.assert_ended(self, done, status=101)
                 self.assertIn(b"test passes ... ok\n", done.stdout)
                 self.assertTrue(done.stdout.endswith(summary(1, 3, 8)))
                 for name, output in cases:
@@ -69,23 +61,23 @@ class OutputAndFailures(unittest.TestCase):
 
 class LatePanics(unittest.TestCase):
     def test_a_panic_after_the_test_ended_fails_a_run_that_passed(self):
-        line, column = line_of('platform::panic("too late")')
-        column = e2e.call_column(column, "platform::panic")
         done = run("--test-threads", "1", "--exact", "late_panic_on_a_thread", "waits")
-        self.assertEqual(done.status, 101)
         # What the thread writes once its test has ended belongs to no test's output.
-        self.assertEqual(done.stdout, running(2) + b"test late_panic_on_a_thread ... ok\n"
-                         b"test waits ... printed after its test\nok\n\n" + summary(2, 0, 10))
-        self.assertEqual(e2e.normalize(done.stderr),
-                         b"\nthread 'late_panic_on_a_thread' ({id}) panicked at "
-                         + f"{SOURCE}:{line}:{column}:\ntoo late\n".encode() + NOTE
-                         + b"error: a thread of test `late_panic_on_a_thread` panicked after the "
-                         b"test had ended: too late\n")
+        e2e.assert_ended(
+            self, done, status=101,
+            stdout=running(2) + b"test late_panic_on_a_thread ... ok\n"
+            b"test waits ... printed after its test\nok\n\n" + summary(2, 0, 10),
+            stderr=e2e.panic_report(b"late_panic_on_a_thread",
+                                    e2e.call_position(SOURCE, 'platform::panic("too late")',
+                                                      "platform::panic"),
+                                    b"too late") + NOTE
+            + b"error: a thread of test `late_panic_on_a_thread` panicked after the "
+            b"test had ended: too late\n")
 
     def test_a_late_panic_on_a_spawned_thread_fails_the_run_too(self):
         done = run("--test-threads", "1", "--exact", "late_panic_on_a_spawned_thread", "waits")
-        self.assertEqual(done.status, 101)
-        self.assertEqual(done.stdout, running(2) + b"test late_panic_on_a_spawned_thread ... ok\n"
+        e2e.assert_ended(self, done, status=101, stderr=None,
+                         stdout=running(2) + b"test late_panic_on_a_spawned_thread ... ok\n"
                          b"test waits ... ok\n\n" + summary(2, 0, 10))
         self.assertTrue(done.stderr.endswith(
             b"\nerror: a thread of test `late_panic_on_a_spawned_thread` panicked after the test "
@@ -99,19 +91,18 @@ class Crashes(unittest.TestCase):
                              ("overflows_the_stack_of_a_std_thread",
                               b"overflows_the_stack_of_a_std_thread wrote this\n")):
             with self.subTest(name):
-                done = run("--test-threads", "2", "--exact", name)
-                self.assertEqual(done.status, -signal.SIGSEGV)
-                self.assertEqual(done.stdout, running(1) + output)
-                self.assertEqual(done.stderr, f"error: test `{name}` received SIGSEGV\n".encode()
+                e2e.assert_ended(self, run("--test-threads", "2", "--exact", name),
+                                 status=-signal.SIGSEGV, stdout=running(1) + output,
+                                 stderr=f"error: test `{name}` received SIGSEGV\n".encode()
                                  + still_running(name))
 
     def test_a_crash_after_the_test_ended_blames_no_running_test(self):
         done = run("--test-threads", "1", "--exact", "crashes_on_a_thread_after_its_test", "waits")
-        self.assertEqual(done.status, -signal.SIGSEGV)
-        self.assertEqual(done.stdout, running(2) + b"test crashes_on_a_thread_after_its_test ... ok\n"
-                         b"test waits ... ")
-        self.assertEqual(done.stderr, b"error: thread `crashes_on_a_thread_after_its_test` received "
-                         b"SIGSEGV: no test owns this thread\n" + still_running("waits"))
+        e2e.assert_ended(
+            self, done, status=-signal.SIGSEGV,
+            stdout=running(2) + b"test crashes_on_a_thread_after_its_test ... ok\ntest waits ... ",
+            stderr=b"error: thread `crashes_on_a_thread_after_its_test` received "
+            b"SIGSEGV: no test owns this thread\n" + still_running("waits"))
 
     def test_a_panic_through_noexcept_on_a_std_thread_ends_the_run_naming_the_test(self):
         done = run("--test-threads", "2", "--exact", "panics_through_noexcept_on_a_std_thread")

@@ -14,42 +14,38 @@ UNSTABLE = {"RUNNER_UNSTABLE": "1"}
 
 class SkipProgram(unittest.TestCase):
     def test_the_whole_pretty_report(self):
-        done = e2e.run(PROGRAM, ["--test-threads", "1"])
-        self.assertEqual((done.status, done.stderr), (101, b""))
-        self.assertEqual(e2e.normalize(done.stdout),
-                         b"\nrunning 7 tests\n"
-                         b"test a_caught_skip_does_not_end_the_test ... ok\n"
-                         b"test a_failed_expectation_before_it_fails_the_test ... FAILED\n"
-                         b"test from_a_function_it_calls ... ignored, no device here\n"
-                         b"test no_handler_for_std_exception_catches_it ... ignored, "
-                         b"not an exception\n"
-                         b"test through_the_throw_checks ... ignored, through three checks\n"
-                         b"test with_a_reason ... ignored, needs a server\n"
-                         b"test without_a_reason ... ignored\n"
-                         b"\nfailures:\n\n"
-                         b"---- a_failed_expectation_before_it_fails_the_test stdout ----\n"
-                         b"\nthread 'a_failed_expectation_before_it_fails_the_test' ({id}) "
-                         b"failed a check at tests/skip/skip_program.cpp:23:5:\n"
-                         b"assertion `left == right` failed\n  left: 2\n right: 3\n"
-                         b"\n\nfailures:\n"
-                         b"    a_failed_expectation_before_it_fails_the_test\n"
-                         b"\ntest result: FAILED. 1 passed; 1 failed; 5 ignored; 0 measured; "
-                         b"0 filtered out; finished in {time}\n\n")
+        e2e.checked_run(self, PROGRAM, ["--test-threads", "1"], status=101,
+                        stdout=b"\nrunning 7 tests\n"
+                               b"test a_caught_skip_does_not_end_the_test ... ok\n"
+                               b"test a_failed_expectation_before_it_fails_the_test ... FAILED\n"
+                               b"test from_a_function_it_calls ... ignored, no device here\n"
+                               b"test no_handler_for_std_exception_catches_it ... ignored, "
+                               b"not an exception\n"
+                               b"test through_the_throw_checks ... ignored, through three "
+                               b"checks\n"
+                               b"test with_a_reason ... ignored, needs a server\n"
+                               b"test without_a_reason ... ignored\n"
+                               b"\nfailures:\n\n"
+                               b"---- a_failed_expectation_before_it_fails_the_test stdout ----\n"
+                               b"\nthread 'a_failed_expectation_before_it_fails_the_test' ({id}) "
+                               b"failed a check at tests/skip/skip_program.cpp:23:5:\n"
+                               b"assertion `left == right` failed\n  left: 2\n right: 3\n"
+                               b"\n\nfailures:\n"
+                               b"    a_failed_expectation_before_it_fails_the_test\n"
+                               b"\ntest result: FAILED. 1 passed; 1 failed; 5 ignored; "
+                               b"0 measured; 0 filtered out; finished in {time}\n\n")
 
     def test_terse_shows_an_i_and_names_the_reason_of_a_lone_test(self):
-        done = e2e.run(PROGRAM, ["--format", "terse", "--exact", "with_a_reason"])
-        self.assertEqual((done.status, done.stderr), (0, b""))
-        self.assertEqual(e2e.normalize(done.stdout),
-                         b"\nrunning 1 test\ni\n"
-                         b"test result: ok. 0 passed; 0 failed; 1 ignored; 0 measured; "
-                         b"6 filtered out; finished in {time}\n\n"
-                         b"test: with_a_reason, ignore_message: needs a server\n\n")
+        e2e.checked_run(self, PROGRAM, ["--format", "terse", "--exact", "with_a_reason"], status=0,
+                        stdout=b"\nrunning 1 test\ni\n"
+                               b"test result: ok. 0 passed; 0 failed; 1 ignored; 0 measured; "
+                               b"6 filtered out; finished in {time}\n\n"
+                               b"test: with_a_reason, ignore_message: needs a server\n\n")
 
     def test_json_gives_the_reason_as_the_message(self):
-        done = e2e.run(PROGRAM, ["-Z", "unstable-options", "--format", "json",
-                                 "--test-threads", "1", "with_a_reason", "without_a_reason"],
-                       env=UNSTABLE)
-        self.assertEqual((done.status, done.stderr), (0, b""))
+        done = e2e.checked_run(self, PROGRAM, ["-Z", "unstable-options", "--format", "json",
+                                               "--test-threads", "1", "with_a_reason",
+                                               "without_a_reason"], env=UNSTABLE, status=0)
         lines = [json.loads(line) for line in done.stdout.splitlines()]
         self.assertEqual(lines[2], {"type": "test", "name": "with_a_reason", "event": "ignored",
                                     "message": "needs a server"})
@@ -60,13 +56,13 @@ class SkipProgram(unittest.TestCase):
     def test_junit_and_the_log_file_count_it_as_ignored(self):
         with tempfile.TemporaryDirectory() as scratch:
             log = os.path.join(scratch, "log.txt")
-            done = e2e.run(PROGRAM, ["-Z", "unstable-options", "--format", "junit",
-                                     "--test-threads", "1", "--logfile", log, "with_a_reason",
-                                     "without_a_reason"], env=UNSTABLE)
+            done = e2e.checked_run(self, PROGRAM, ["-Z", "unstable-options", "--format", "junit",
+                                                   "--test-threads", "1", "--logfile", log,
+                                                   "with_a_reason", "without_a_reason"],
+                                   env=UNSTABLE, status=0)
             with open(log, "rb") as kept:
                 self.assertEqual(kept.read(), b"ignored: needs a server with_a_reason\n"
                                               b"ignored without_a_reason\n")
-        self.assertEqual((done.status, done.stderr), (0, b""))
         self.assertIn(b' failures="0" tests="2" skipped="2" >', done.stdout)
 
     def test_the_junit_file_gives_the_reason_as_the_skipped_message(self):

@@ -43,7 +43,7 @@ FAILURES = {
     },
 }
 
-NOTE = b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each panic report\n"
+NOTE = e2e.BACKTRACE_NOTE
 
 
 def captured_block(name, first):

@@ -43,14 +43,12 @@ class DefaultRun(unittest.TestCase):
                          sorted(f"test {name} ... ok".encode() for name in NAMES))
 
     def test_one_thread_runs_in_table_order(self):
-        done = e2e.run(PROGRAM, ["--test-threads", "1"])
-        self.assertEqual(done.status, 0)
-        self.assertEqual(e2e.normalize(done.stdout), pretty_run(NAMES))
+        e2e.checked_run(self, PROGRAM, ["--test-threads", "1"], status=0, stderr=None,
+                        stdout=pretty_run(NAMES))
 
     def test_quiet_prints_a_dot_per_test(self):
-        done = e2e.run(PROGRAM, ["-q"])
-        self.assertEqual(done.status, 0)
-        self.assertEqual(e2e.normalize(done.stdout), running(8) + b"........\n" + summary(8)[1:])
+        e2e.checked_run(self, PROGRAM, ["-q"], status=0, stderr=None,
+                        stdout=running(8) + b"........\n" + summary(8)[1:])
 
 
 def run_on_terminal(args):
@@ -82,15 +80,13 @@ class Terminal(unittest.TestCase):
 
 class Listing(unittest.TestCase):
     def test_pretty_listing_names_the_table_and_counts(self):
-        done = e2e.run(PROGRAM, ["--list"])
-        self.assertEqual(done.status, 0)
         lines = b"".join(f"{name}: test\n".encode() for name in NAMES)
-        self.assertEqual(done.stdout, lines + b"\n8 tests, 0 benchmarks\n")
+        e2e.checked_run(self, PROGRAM, ["--list"], status=0, stderr=None,
+                        stdout=lines + b"\n8 tests, 0 benchmarks\n")
 
     def test_terse_listing_names_only(self):
-        done = e2e.run(PROGRAM, ["-q", "--list"])
-        self.assertEqual(done.status, 0)
-        self.assertEqual(done.stdout, b"".join(f"{name}: test\n".encode() for name in NAMES))
+        e2e.checked_run(self, PROGRAM, ["-q", "--list"], status=0, stderr=None,
+                        stdout=b"".join(f"{name}: test\n".encode() for name in NAMES))
 
 
 class Positions(unittest.TestCase):
@@ -125,15 +121,13 @@ class Selection(unittest.TestCase):
         ]
         for args, selected in cases:
             with self.subTest(args=args):
-                done = e2e.run(PROGRAM, ["--test-threads", "1", *args])
-                self.assertEqual(done.status, 0)
-                self.assertEqual(e2e.normalize(done.stdout),
-                                 pretty_run(selected, filtered_out=8 - len(selected)))
+                e2e.checked_run(self, PROGRAM, ["--test-threads", "1", *args], status=0,
+                                stderr=None,
+                                stdout=pretty_run(selected, filtered_out=8 - len(selected)))
 
     def test_bench_alone_ignores_every_test(self):
-        done = e2e.run(PROGRAM, ["--test-threads", "1", "--bench"])
-        self.assertEqual(done.status, 0)
-        self.assertEqual(e2e.normalize(done.stdout), pretty_run(NAMES, result="ignored"))
+        e2e.checked_run(self, PROGRAM, ["--test-threads", "1", "--bench"], status=0, stderr=None,
+                        stdout=pretty_run(NAMES, result="ignored"))
 
 
 class LogFile(unittest.TestCase):

@@ -47,6 +47,28 @@ def run(program, args=(), env=None, stdout=subprocess.PIPE, timeout=120):
     return Completed(done.returncode, done.stdout if done.stdout is not None else b"", done.stderr)
 
 
+def assert_ended(test, done, *, status, stderr=b"", stdout=None):
+    """Checks, through the unittest case `test`, that the run `done` (from run() or signalled())
+    ended with `status` and wrote `stderr` to standard error, and, given `stdout`, that it wrote
+    that to standard output; both outputs are compared as normalize() leaves them. With
+    stderr=None standard error is not checked, only shown when the status is wrong. Hands back
+    `done`, for the checks that a test adds."""
+    if stderr is None:
+        test.assertEqual(done.status, status, done.stderr)
+    else:
+        test.assertEqual((done.status, normalize(done.stderr)), (status, stderr))
+    if stdout is not None:
+        test.assertEqual(normalize(done.stdout), stdout)
+    return done
+
+
+def checked_run(test, program, args=(), env=None, *, status, stderr=b"", stdout=None,
+                **options):
+    """Runs build/bin/{program} as run() does and checks how it ended as assert_ended() does."""
+    return assert_ended(test, run(program, args, env, **options), status=status, stderr=stderr,
+                        stdout=stdout)
+
+
 def start(test, program, args=(), env=None, preexec_fn=None):
     """Starts build/bin/{program} with pipes for its output, for a signal mid-run. The fixture's
     test that is to be running then creates the file that E2E_STARTED_FILE names once it has
@@ -117,6 +139,58 @@ def run_on_terminal(program, args=(), env=None, timeout=120):
     process.stderr.close()
     status = process.wait(timeout=timeout)
     return Completed(status, b"".join(chunks).replace(b"\r\n", b"\n"), stderr)
+
+
+# What the first panic report of a process ends with while RUNNER_BACKTRACE is not set.
+BACKTRACE_NOTE = (b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace "
+                  b"with each panic report\n")
+
+# The repository's root, which the places in reports are relative to.
+SOURCE_ROOT = os.path.join(os.path.dirname(__file__), "..", "..")
+
+
+def _as_bytes(text):
+    return text if isinstance(text, bytes) else text.encode()
+
+
+def source_place(path, text, nth=None, column_of=None):
+    """(line, column), from 1, of `text` in the repository's file `path`: on the only line that
+    holds it, or on the nth (from 0) of those lines; the column is that of `column_of` on that
+    line, of `text` itself when absent."""
+    with open(os.path.join(SOURCE_ROOT, path), encoding="utf-8") as source:
+        found = [(row, line.index(column_of or text) + 1)
+                 for row, line in enumerate(source, start=1) if text in line]
+    if nth is None:
+        assert len(found) == 1, f"{text} is on {len(found)} lines of {path}"
+        nth = 0
+    return found[nth]
+
+
+def source_position(path, text, nth=None, column_of=None):
+    """b"{path}:{line}:{column}", as reports name the place of `text` (see source_place)."""
+    return b"%s:%d:%d" % (_as_bytes(path), *source_place(path, text, nth, column_of))
+
+
+def call_position(path, call, callee, nth=None):
+    """b"{path}:{line}:{column}" that the call of `callee` which starts with `call` (see
+    source_place) reports through a std::source_location default argument."""
+    line, column = source_place(path, call, nth)
+    return b"%s:%d:%d" % (_as_bytes(path), line, call_column(column, callee))
+
+
+def _thread_report(thread, event, location, message):
+    return (b"\nthread '%s' ({id}) %s at %s:\n%s\n"
+            % (_as_bytes(thread), event, _as_bytes(location), _as_bytes(message)))
+
+
+def panic_report(thread, location, message):
+    """The report of a panic as normalize() leaves it; each part text or bytes."""
+    return _thread_report(thread, b"panicked", location, message)
+
+
+def expectation_report(thread, location, message):
+    """The report of a failed check that lets its test go on, as normalize() leaves it."""
+    return _thread_report(thread, b"failed a check", location, message)
 
 
 # "finished in 0.02s" with the run's duration replaced, so that reports compare exactly.
