@@ -3,6 +3,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "runner/check/source_text.hpp"
+
 namespace runner {
 
 // The source texts of a macro's arguments, stringized as one list ("row.input, f(a, b)"), and
@@ -36,7 +38,7 @@ class ArgumentTexts {
                 break;
             }
         }
-        const std::string_view argument = trimmed(rest_.substr(0, end));
+        const std::string_view argument = trim_spaces(rest_.substr(0, end));
         rest_.remove_prefix(end < rest_.size() ? end + 1 : rest_.size());
         return argument;
     }
@@ -54,25 +56,10 @@ class ArgumentTexts {
     // The ' of 1'000 or 0xFF'FF, as opposed to the one that opens 'a' or u8'a'.
     constexpr bool is_digit_separator(std::size_t at) const {
         std::size_t start = at;
-        while (start > 0 && is_word_char(rest_[start - 1])) {
+        while (start > 0 && is_identifier_char(rest_[start - 1])) {
             --start;
         }
         return start < at && rest_[start] >= '0' && rest_[start] <= '9';
-    }
-
-    static constexpr bool is_word_char(char c) {
-        return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
-               c == '_';
-    }
-
-    static constexpr std::string_view trimmed(std::string_view text) {
-        while (!text.empty() && text.front() == ' ') {
-            text.remove_prefix(1);
-        }
-        while (!text.empty() && text.back() == ' ') {
-            text.remove_suffix(1);
-        }
-        return text;
     }
 
     std::string_view rest_;

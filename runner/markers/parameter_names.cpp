@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <iterator>
 
+#include "runner/check/source_text.hpp"
+
 namespace runner::markers {
 namespace {
 
@@ -45,10 +47,6 @@ constexpr std::string_view KEYWORDS[] = {
 
 bool is_identifier_start(char c) {
     return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-}
-
-bool is_identifier_char(char c) {
-    return is_identifier_start(c) || (c >= '0' && c <= '9');
 }
 
 bool is_keyword(std::string_view word) {

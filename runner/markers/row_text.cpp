@@ -3,25 +3,13 @@
 #include <cstddef>
 #include <string>
 
+#include "runner/check/source_text.hpp"
+
 namespace runner::markers {
 namespace {
 
-bool is_identifier_char(char c) {
-    return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
-
 bool is_digit(char c) {
     return c >= '0' && c <= '9';
-}
-
-std::string_view trimmed(std::string_view text) {
-    while (!text.empty() && text.front() == ' ') {
-        text.remove_prefix(1);
-    }
-    while (!text.empty() && text.back() == ' ') {
-        text.remove_suffix(1);
-    }
-    return text;
 }
 
 // Walks the text a character at a time, stepping over literals whole.
@@ -113,10 +101,10 @@ std::string_view row_values_text(std::string_view rows, std::string_view label) 
         } else if (c == ')' || c == ']' || c == '}') {
             if (depth-- == 1 && in_row) {
                 const std::size_t label_end = values_start == 0 ? at : values_start - 1;
-                if (trimmed(rows.substr(row_start, label_end - row_start)) == label) {
+                if (trim_spaces(rows.substr(row_start, label_end - row_start)) == label) {
                     return values_start == 0
                                ? std::string_view()
-                               : trimmed(rows.substr(values_start, at - values_start));
+                               : trim_spaces(rows.substr(values_start, at - values_start));
                 }
             }
         } else if (c == ',' && depth == 1 && values_start == 0) {

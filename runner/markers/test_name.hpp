@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <string_view>
 
+#include "runner/check/source_text.hpp"
+
 namespace runner::markers {
 
 // A test's name is its namespace path, its marker's name and, for a case of a table, the case's
@@ -20,10 +22,6 @@ struct NameParts {
 };
 
 namespace name_detail {
-
-constexpr bool is_identifier_char(char c) {
-    return c == '_' || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9');
-}
 
 // Where the probe's qualified name starts and where the probe itself starts.
 struct QualifiedName {
