@@ -83,10 +83,8 @@ class AgainstGoogleTest(unittest.TestCase):
 
 class Flags(unittest.TestCase):
     def test_an_unknown_flag_is_an_error_naming_it(self):
-        ran = e2e.run(FIXTURE, ["--gtest_bogus=1"])
-        self.assertEqual(ran.status, 101)
-        self.assertEqual(ran.stdout, b"")
-        self.assertEqual(ran.stderr, b"error: unknown GoogleTest flag `--gtest_bogus=1`\n")
+        e2e.checked_run(self, FIXTURE, ["--gtest_bogus=1"], status=101, stdout=b"",
+                        stderr=b"error: unknown GoogleTest flag `--gtest_bogus=1`\n")
 
     def test_flags_that_change_nothing_are_accepted(self):
         flags = ["--gtest_catch_exceptions=0", "--gtest_break_on_failure", "--gtest_print_time=1",

@@ -95,9 +95,8 @@ class Repetitions(unittest.TestCase):
         self.assertEqual((reference.status, fixture.status), (0, 0))
         self.assertEqual((steps(reference), steps(fixture)), ([], []))
         self.assertEqual(fixture.stdout, b"")
-        wrong = e2e.run(FIXTURE, ["--gtest_repeat=0", "--no-such-option"])
-        self.assertEqual(wrong.status, 101)
-        self.assertEqual(wrong.stderr, b"error: Unrecognized option: 'no-such-option'\n")
+        e2e.checked_run(self, FIXTURE, ["--gtest_repeat=0", "--no-such-option"], status=101,
+                        stderr=b"error: Unrecognized option: 'no-such-option'\n")
         listed = e2e.run(FIXTURE, ["--gtest_repeat=0", "--gtest_list_tests"])
         self.assertEqual(listed.stdout,
                          b"Counted.\n  First\n  FailsWhenAsked\nSeeded.\n  ReadsTheSeed\n")
@@ -115,12 +114,9 @@ class Repetitions(unittest.TestCase):
                                  (["--gtest_repeat=2"], {"GTEST_REPEAT": "two"},
                                   "GTEST_REPEAT=two")):
             with self.subTest(named=named):
-                ran = e2e.run(FIXTURE, args, env=env)
-                self.assertEqual(ran.status, 101)
-                self.assertEqual(ran.stdout, b"")
-                self.assertEqual(ran.stderr.decode(),
-                                 f"error: `{named}`: the count is a whole number, negative for "
-                                 "ever\n")
+                e2e.checked_run(self, FIXTURE, args, env=env, status=101, stdout=b"",
+                                stderr=f"error: `{named}`: the count is a whole number, "
+                                "negative for ever\n".encode())
 
 
 class FailedRepetitions(unittest.TestCase):

@@ -56,10 +56,8 @@ class OptionErrors(unittest.TestCase):
     def test_one_error_line_and_status_101(self):
         for args, env, text in self.CASES:
             with self.subTest(args=args):
-                done = e2e.run(FIXTURE, args, env=env)
-                self.assertEqual(done.status, 101)
-                self.assertEqual(done.stdout, b"")
-                self.assertEqual(done.stderr, b"error: " + text.encode() + b"\n")
+                e2e.checked_run(self, FIXTURE, args, env=env, status=101, stdout=b"",
+                                stderr=b"error: " + text.encode() + b"\n")
 
 
 class FatalSettings(unittest.TestCase):
