@@ -71,9 +71,30 @@ struct LauncherPool::Shared final : SlotOwner {
     // Every slot can have its started, run_here and finished events waiting at once.
     std::size_t event_capacity() const { return 3 * slots.size(); }
 
+    // Under the mutex. A start wakes no coordinator: it needs the event only for the test's
+    // deadlines, which count from the deal, and it looks at the events at least once a slice
+    // of its wait; it takes the start with the test's end, or with the next event that does
+    // wake it. The wake is sent once the poster lets go of the mutex (unlock_and_send_wake),
+    // so that the coordinator does not wake only to wait for the mutex.
     void post(LaunchEvent::Kind kind, TestSlot& slot) {
         events.push_back(LaunchEvent{kind, &slot, lanes[slot.index].test});
-        coordinator_wakes.notify_one();
+        if (kind != LaunchEvent::Kind::started && coordinator_waiting) {
+            wake_pending = true;
+        }
+    }
+    // Lets go of the mutex and wakes the coordinator when an event asked for it.
+    void unlock_and_send_wake(std::unique_lock<std::mutex>& lock) {
+        const bool wake = std::exchange(wake_pending, false);
+        lock.unlock();
+        if (wake) {
+            coordinator_wakes.notify_one();
+        }
+    }
+    // The same while holding the mutex: before a launcher waits, and after a rare post.
+    void send_wake() {
+        if (std::exchange(wake_pending, false)) {
+            coordinator_wakes.notify_one();
+        }
     }
     void wake_waiting_launchers() {
         if (launchers_waiting > 0) {
@@ -83,9 +104,8 @@ struct LauncherPool::Shared final : SlotOwner {
 
     // The next test to launch for `launcher`, in a slot, its start told to the coordinator:
     // first the tests dealt at the start, then the selection's next. Null once no test is left
-    // for the launchers.
-    TestSlot* take(std::size_t launcher) {
-        std::unique_lock lock(mutex);
+    // for the launchers. Under the mutex.
+    TestSlot* take(std::size_t launcher, std::unique_lock<std::mutex>& lock) {
         while (!dealing && !stopped) {
             wait_as_launcher(lock);
         }
@@ -100,6 +120,8 @@ struct LauncherPool::Shared final : SlotOwner {
     }
 
     void wait_as_launcher(std::unique_lock<std::mutex>& lock) {
+        // The coordinator may be what this launcher waits for.
+        send_wake();
         ++launchers_waiting;
         launchers_wake.wait(lock);
         --launchers_waiting;
@@ -165,9 +187,8 @@ struct LauncherPool::Shared final : SlotOwner {
         wake_waiting_launchers();
     }
 
-    // The record is ready and the thread joined.
+    // The record is ready and the thread joined. Under the mutex.
     void finish(TestSlot& slot) {
-        const std::lock_guard lock(mutex);
         if (slot.abandoned) {
             return;
         }
@@ -199,10 +220,12 @@ struct LauncherPool::Shared final : SlotOwner {
             lane.spawn_error = thread.error();
             const std::lock_guard lock(mutex);
             post(LaunchEvent::Kind::run_here, slot);
+            send_wake();
         }
     }
 
-    void launch(TestSlot& slot) {
+    // Runs the slot's test to its end; false when the coordinator gave up on it first.
+    bool launch(TestSlot& slot) {
         Lane& lane = lanes[slot.index];
         if (!lane.spawned) {
             spawn(slot);
@@ -214,8 +237,7 @@ struct LauncherPool::Shared final : SlotOwner {
             const bool panicked = own->join();
             slot.record.outcome = apply_thread_end(std::move(slot.record.outcome), panicked);
             own.reset();
-            finish(slot);
-            return;
+            return true;
         }
         std::atomic<unsigned>& state = progress[slot.index];
         unsigned seen = 0;
@@ -225,20 +247,28 @@ struct LauncherPool::Shared final : SlotOwner {
         if ((seen & ABANDONED) != 0) {
             // Its thread, if it still runs, is left to it; one that has ended is joined later.
             own.reset();
-            return;
+            return false;
         }
         if (own) {
             const bool panicked = own->join();
             slot.record.outcome = apply_thread_end(std::move(slot.record.outcome), panicked);
             own.reset();
         }
-        finish(slot);
+        return true;
     }
 
+    // A test's end and the next test's deal take one hold of the mutex.
     void launcher_main(std::size_t launcher) {
-        while (TestSlot* slot = take(launcher)) {
-            launch(*slot);
+        std::unique_lock lock(mutex);
+        while (TestSlot* slot = take(launcher, lock)) {
+            unlock_and_send_wake(lock);
+            const bool ended = launch(*slot);
+            lock.lock();
+            if (ended) {
+                finish(*slot);
+            }
         }
+        unlock_and_send_wake(lock);
     }
 
     // What the launcher of a slot keeps of its test: written when the test is dealt, then used
@@ -279,6 +309,9 @@ struct LauncherPool::Shared final : SlotOwner {
     std::optional<std::size_t> alone_slot;
     std::size_t abandoned = 0;
     std::size_t launchers_waiting = 0;
+    bool coordinator_waiting = false;
+    // An event that wakes the coordinator was posted while it waited; the wake is not sent yet.
+    bool wake_pending = false;
     // The tests dealt and started by the coordinator before the launchers go, as many as run
     // at once, as one coordinator would start them; the launchers take them first.
     std::vector<TestSlot*> dealt_first;
@@ -382,6 +415,7 @@ void LauncherPool::wait_events(std::optional<std::chrono::steady_clock::time_poi
     // A signal handler cannot notify a condition variable: the wait looks for a signal from
     // outside in slices.
     constexpr auto SLICE = std::chrono::milliseconds(50);
+    shared_->coordinator_waiting = true;
     for (;;) {
         const auto now = std::chrono::steady_clock::now();
         const auto until = deadline ? std::min(*deadline, now + SLICE) : now + SLICE;
@@ -390,6 +424,7 @@ void LauncherPool::wait_events(std::optional<std::chrono::steady_clock::time_poi
             break;
         }
     }
+    shared_->coordinator_waiting = false;
     events.swap(shared_->events);
 }
 

@@ -248,6 +248,26 @@ TEST_F(RunTests, ParallelKeepsAtMostThreadCountTestsPending) {
     EXPECT_EQ(formatter.final_state.ignored, 1U);
 }
 
+// Each test's end reaches the coordinator at once. Were a wake lost, the coordinator, waiting
+// by then, would see the ends only when its wait times out, about 50 ms later, in every run;
+// the best of three attempts leaves room for a loaded machine.
+TEST_F(RunTests, ParallelRunsReportTheirEndsWithoutWaitingForATimeout) {
+    setup.thread_count = 4;
+    const std::vector<TestDescriptor> tests = {test("a", &sleeps_5ms), test("b", &sleeps_5ms),
+                                               test("c", &sleeps_5ms), test("d", &sleeps_5ms)};
+    constexpr int RUNS = 10;
+    auto best = std::chrono::steady_clock::duration::max();
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const auto start = std::chrono::steady_clock::now();
+        for (int i = 0; i < RUNS; ++i) {
+            ASSERT_TRUE(run(tests));
+        }
+        best = std::min(best, std::chrono::steady_clock::now() - start);
+    }
+    EXPECT_LT(best, RUNS * std::chrono::milliseconds(35));
+    EXPECT_EQ(finished_names().size(), 3U * RUNS * tests.size());
+}
+
 TEST_F(RunTests, ParallelReportsATestSlowOnceWhileItRuns) {
     setup.thread_count = 3;
     setup.slow_after = std::chrono::milliseconds(300);
