@@ -128,6 +128,16 @@ class FailedRepetitions(unittest.TestCase):
                          [["FAILED"], ["ok"], ["ok"]])
         self.assertIn("repetition 1 fails", fixture.stderr.decode())
 
+    def test_a_failure_of_no_test_is_reported_by_its_own_repetition_only(self):
+        reference, fixture = run_both(["--gtest_repeat=3"],
+                                      env={"REPEAT_ENVIRONMENT_FAILS_ON": "1"})
+        self.assertEqual((reference.status, fixture.status), (1, 101))
+        self.assertIn("environment set-up 1 fails", reference.stdout.decode())
+        self.assertEqual(fixture.stderr.decode().count(
+            "error: a thread of no test failed a check: Failed\nenvironment set-up 1 fails\n"), 1)
+        self.assertEqual([_RUNNER_RESULT.findall(part) for part in repetitions(fixture)],
+                         [["ok"]] * 3)
+
     def test_fail_fast_ends_with_the_first_failed_repetition(self):
         # GoogleTest 1.12 still runs the later repetitions.
         ran = e2e.run(FIXTURE, ["--gtest_repeat=4", "--gtest_fail_fast"],
