@@ -35,18 +35,15 @@ std::atomic<bool> passing{false};
 // Posted by the handler, by the start of an end at once and by stop(), for the watcher.
 Semaphore watcher_wake;
 
-sigset_t outside_signal_set() noexcept {
+// Blocks or unblocks the watched signals on this thread; true when the mask was changed, the
+// one before it in `previous` when given.
+bool mask_outside_signals(int how, sigset_t* previous = nullptr) noexcept {
     sigset_t signals;
     sigemptyset(&signals);
     for (const int signal : OUTSIDE_SIGNALS) {
         sigaddset(&signals, signal);
     }
-    return signals;
-}
-
-void mask_outside_signals(int how) noexcept {
-    const sigset_t signals = outside_signal_set();
-    ::pthread_sigmask(how, &signals, nullptr);
+    return ::pthread_sigmask(how, &signals, previous) == 0;
 }
 
 // ThreadSanitizer's runtime holds a signal's handler back while the thread that received it is
@@ -171,8 +168,7 @@ OutsideSignalWatch::OutsideSignalWatch() {
     }
     stopping.store(false);
     if (only_the_watcher_takes_signals()) {
-        const sigset_t signals = outside_signal_set();
-        masked_ = ::pthread_sigmask(SIG_BLOCK, &signals, &previous_mask_) == 0;
+        masked_ = mask_outside_signals(SIG_BLOCK, &previous_mask_);
     }
     watcher_ = std::thread(&watch);
     stopped_ = false;
