@@ -37,7 +37,9 @@ void enter_report_gate() noexcept {
     if (closer.load() != 0) {
         wait_for_the_end();
     }
-    writer.store(::gettid());
+    // The coordinator enters once per event: its id is asked for once.
+    thread_local const long self = ::gettid();
+    writer.store(self);
     if (closer.load() != 0) {
         writer.store(0);
         wait_for_the_end();

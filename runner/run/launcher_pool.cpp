@@ -58,6 +58,7 @@ struct LauncherPool::Shared final : SlotOwner {
             slots.slot(i).capture = std::make_shared<platform::CaptureBuffer>();
         }
         events.reserve(event_capacity());
+        settled.reserve(slots.size());
     }
 
     const ExecutionSettings& execution() const override { return settings.execution; }
@@ -95,6 +96,20 @@ struct LauncherPool::Shared final : SlotOwner {
         if (std::exchange(wake_pending, false)) {
             coordinator_wakes.notify_one();
         }
+    }
+    // The slots settled since the coordinator last held the mutex, freed together in its next
+    // hold of it, so that the coordinator takes the mutex once per batch of events. Under the
+    // mutex. True when launchers wait that the freed slots may let go on: the caller wakes
+    // them, best after it let go of the mutex.
+    bool free_settled() {
+        if (settled.empty()) {
+            return false;
+        }
+        for (TestSlot* slot : settled) {
+            slots.free(*slot);
+        }
+        settled.clear();
+        return launchers_waiting > 0;
     }
     void wake_waiting_launchers() {
         if (launchers_waiting > 0) {
@@ -303,6 +318,8 @@ struct LauncherPool::Shared final : SlotOwner {
     std::condition_variable coordinator_wakes;
     std::condition_variable launchers_wake;
     std::vector<LaunchEvent> events;
+    // Only the coordinator's.
+    std::vector<TestSlot*> settled;
     // The selection's tests dealt so far: the next one to deal.
     std::size_t next = 0;
     std::size_t in_flight = 0;
@@ -336,6 +353,7 @@ LauncherPool::~LauncherPool() {
     std::vector<bool> joining(launchers_.size());
     {
         const std::lock_guard lock(shared_->mutex);
+        shared_->free_settled();
         shared_->stopped = true;
         leaves_tests = shared_->abandoned > 0;
         for (std::size_t i = 0; i < shared_->slots.size(); ++i) {
@@ -409,9 +427,16 @@ void LauncherPool::wait_events(std::optional<std::chrono::steady_clock::time_poi
                                std::vector<LaunchEvent>& events) {
     events.clear();
     std::unique_lock lock(shared_->mutex);
+    bool wake_launchers = shared_->free_settled();
     const auto ready = [this] {
         return !shared_->events.empty() || platform::outside_signal() != 0;
     };
+    if (wake_launchers && !ready()) {
+        lock.unlock();
+        shared_->launchers_wake.notify_all();
+        wake_launchers = false;
+        lock.lock();
+    }
     // A signal handler cannot notify a condition variable: the wait looks for a signal from
     // outside in slices.
     constexpr auto SLICE = std::chrono::milliseconds(50);
@@ -426,6 +451,10 @@ void LauncherPool::wait_events(std::optional<std::chrono::steady_clock::time_poi
     }
     shared_->coordinator_waiting = false;
     events.swap(shared_->events);
+    lock.unlock();
+    if (wake_launchers) {
+        shared_->launchers_wake.notify_all();
+    }
 }
 
 std::size_t LauncherPool::event_capacity() const {
@@ -445,9 +474,7 @@ FinishedTest LauncherPool::settle(TestSlot& slot) {
     if (shared_->settings.running && slot.ticket.valid()) {
         shared_->settings.running->release(slot.ticket);
     }
-    const std::lock_guard lock(shared_->mutex);
-    shared_->slots.free(slot);
-    shared_->wake_waiting_launchers();
+    shared_->settled.push_back(&slot);
     return finished;
 }
 
@@ -455,6 +482,9 @@ FinishedTest LauncherPool::abandon(std::size_t sequence, std::string message) {
     TestSlot* slot = nullptr;
     {
         const std::lock_guard lock(shared_->mutex);
+        if (shared_->free_settled()) {
+            shared_->launchers_wake.notify_all();
+        }
         slot = shared_->slots.in_flight(sequence);
         if (slot == nullptr) {
             platform::fatal_panic("internal error: no test in flight to give up on");
@@ -476,15 +506,15 @@ platform::RunningTestTicket LauncherPool::given_up_ticket(std::size_t sequence) 
 }
 
 std::size_t LauncherPool::abandoned() const {
-    const std::lock_guard lock(shared_->mutex);
     return shared_->abandoned;
 }
 
 std::optional<std::size_t> LauncherPool::dealt_when_stopped() const {
-    const std::lock_guard lock(shared_->mutex);
+    // Only the coordinator gives up on tests: it reads its own count without the mutex.
     if (shared_->abandoned < shared_->may_abandon) {
         return std::nullopt;
     }
+    const std::lock_guard lock(shared_->mutex);
     return shared_->next;
 }
 
