@@ -248,6 +248,36 @@ TEST_F(RunTests, ParallelKeepsAtMostThreadCountTestsPending) {
     EXPECT_EQ(formatter.final_state.ignored, 1U);
 }
 
+// A coordinator slower than its tests: the launchers run ahead until every slot holds a record
+// it has not reported, then wait for it. The slots it has reported are freed together when it
+// next waits for events, and that must wake the launchers, or the run would never end.
+TEST_F(RunTests, ParallelLaunchersWaitingForTheCoordinatorGoOnOnceItCatchesUp) {
+    setup.thread_count = 2;
+    formatter.on_event = [](const Event& event) -> IoResult {
+        if (event.text.starts_with("finished ")) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return {};
+    };
+    // Names that outlive the run, as a table's do.
+    static const std::vector<std::string> names = [] {
+        std::vector<std::string> made;
+        for (int i = 0; i < 40; ++i) {
+            made.push_back("t" + std::to_string(i));
+        }
+        return made;
+    }();
+    std::vector<TestDescriptor> tests;
+    for (const std::string& name : names) {
+        tests.push_back(test(name, &passes));
+    }
+    const auto verdict = run(tests);
+    ASSERT_TRUE(verdict.has_value());
+    EXPECT_EQ(*verdict, Verdict::passed);
+    EXPECT_EQ(finished_names().size(), names.size());
+    EXPECT_EQ(formatter.final_state.passed, names.size());
+}
+
 // Each test's end reaches the coordinator at once. Were a wake lost, the coordinator, waiting
 // by then, would see the ends only when its wait times out, about 50 ms later, in every run;
 // the best of three attempts leaves room for a loaded machine.
