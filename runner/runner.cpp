@@ -10,6 +10,7 @@
 
 #include "platform/environment.hpp"
 #include "platform/hard_end.hpp"
+#include "platform/heap_pad.hpp"
 #include "platform/outside_signals.hpp"
 #include "platform/panic.hpp"
 #include "platform/private_stdout.hpp"
@@ -211,6 +212,7 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     const platform::HardEndReportScope hard_end_scope(hard_end);
     // From here a signal from outside ends the run with its report.
     platform::OutsideSignalWatch outside_signals;
+    platform::keep_heap_pad_for_tests(env);
     const auto verdict = run_tests(tests, options, setup, *outputs);
     if (!verdict) {
         exit_with_io_error(verdict.error());
