@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/coordinator_wake.hpp"
 #include "platform/outside_signals.hpp"
 #include "platform/panic.hpp"
 #include "runner/run/abandoned_test.hpp"
@@ -51,14 +52,14 @@ struct LauncherPool::Shared final : SlotOwner {
           slots(launcher_pool_slots(thread_count, selection.size()), settings.execution,
                 settings.running),
           progress(std::make_unique<std::atomic<unsigned>[]>(slots.size())),
-          lanes(slots.size()) {
+          lanes(slots.size()),
+          events(std::make_unique<LaunchEvent[]>(event_capacity())),
+          returned(std::make_unique<std::size_t[]>(slots.size())) {
         for (std::size_t i = 0; i < slots.size(); ++i) {
             slots.slot(i).owner = this;
             // Made here, so that a launch on a launcher allocates nothing.
             slots.slot(i).capture = std::make_shared<platform::CaptureBuffer>();
         }
-        events.reserve(event_capacity());
-        settled.reserve(slots.size());
     }
 
     const ExecutionSettings& execution() const override { return settings.execution; }
@@ -72,14 +73,22 @@ struct LauncherPool::Shared final : SlotOwner {
     // Every slot can have its started, run_here and finished events waiting at once.
     std::size_t event_capacity() const { return 3 * slots.size(); }
 
-    // Under the mutex. A start wakes no coordinator: it needs the event only for the test's
-    // deadlines, which count from the deal, and it looks at the events at least once a slice
-    // of its wait; it takes the start with the test's end, or with the next event that does
-    // wake it. The wake is sent once the poster lets go of the mutex (unlock_and_send_wake),
-    // so that the coordinator does not wake only to wait for the mutex.
+    // Under the mutex, which orders the events; the coordinator reads them without it. A start
+    // wakes no coordinator: it needs the event only for the test's deadlines, which count from
+    // the deal, and it looks at the events at least once a slice of its wait; it takes the
+    // start with the test's end, or with the next event that does wake it. The first event
+    // that finds the coordinator asleep wakes it, once the poster lets go of the mutex
+    // (unlock_and_send_wake).
     void post(LaunchEvent::Kind kind, TestSlot& slot) {
-        events.push_back(LaunchEvent{kind, &slot, lanes[slot.index].test});
-        if (kind != LaunchEvent::Kind::started && coordinator_waiting) {
+        const std::size_t written = events_written.load(std::memory_order_relaxed);
+        if (written - events_read.load(std::memory_order_acquire) >= event_capacity()) {
+            platform::fatal_panic("internal error: more launch events than room for them");
+        }
+        events[written % event_capacity()] = LaunchEvent{kind, &slot, lanes[slot.index].test};
+        // Sequentially consistent with the coordinator's coordinator_asleep: either it sees
+        // this event before it sleeps, or this poster sees it asleep.
+        events_written.store(written + 1);
+        if (kind != LaunchEvent::Kind::started && coordinator_asleep.exchange(false)) {
             wake_pending = true;
         }
     }
@@ -88,31 +97,57 @@ struct LauncherPool::Shared final : SlotOwner {
         const bool wake = std::exchange(wake_pending, false);
         lock.unlock();
         if (wake) {
-            coordinator_wakes.notify_one();
+            platform::wake_coordinator();
         }
     }
     // The same while holding the mutex: before a launcher waits, and after a rare post.
     void send_wake() {
         if (std::exchange(wake_pending, false)) {
-            coordinator_wakes.notify_one();
+            platform::wake_coordinator();
         }
     }
-    // The slots settled since the coordinator last held the mutex, freed together in its next
-    // hold of it, so that the coordinator takes the mutex once per batch of events. Under the
-    // mutex. True when launchers wait that the freed slots may let go on: the caller wakes
-    // them, best after it let go of the mutex.
-    bool free_settled() {
-        if (settled.empty()) {
+    // The coordinator's: the events posted since it last took them, appended in order.
+    bool take_events(std::vector<LaunchEvent>& taken) {
+        const std::size_t written = events_written.load();
+        std::size_t read = events_read.load(std::memory_order_relaxed);
+        if (read == written) {
             return false;
         }
-        for (TestSlot* slot : settled) {
-            slots.free(*slot);
+        for (; read != written; ++read) {
+            taken.push_back(events[read % event_capacity()]);
         }
-        settled.clear();
-        return launchers_waiting > 0;
+        events_read.store(read, std::memory_order_release);
+        return true;
+    }
+    // The coordinator's: a settled slot goes back to the launchers without their mutex; the
+    // next one to deal frees it (free_returned).
+    void give_back(TestSlot& slot) {
+        const std::size_t written = returned_written.load(std::memory_order_relaxed);
+        returned[written % slots.size()] = slot.index;
+        returned_written.store(written + 1);
+        returned_since_wait = true;
+    }
+    // Under the mutex: frees the slots that the coordinator gave back; how many.
+    std::size_t free_returned() {
+        const std::size_t written = returned_written.load();
+        const std::size_t count = written - returned_read;
+        for (; returned_read != written; ++returned_read) {
+            slots.free(slots.slot(returned[returned_read % slots.size()]));
+        }
+        return count;
+    }
+    // The coordinator's, after it gave slots back: launchers that wait for one are woken. The
+    // mutex, taken and let go, makes sure that a launcher that looked for a free slot before
+    // the slots came back is waiting by now, so that the wake reaches it.
+    void wake_launchers_after_give_back() {
+        if (!std::exchange(returned_since_wait, false) || launchers_waiting.load() == 0) {
+            return;
+        }
+        { const std::lock_guard lock(mutex); }
+        launchers_wake.notify_all();
     }
     void wake_waiting_launchers() {
-        if (launchers_waiting > 0) {
+        if (launchers_waiting.load(std::memory_order_relaxed) > 0) {
             launchers_wake.notify_all();
         }
     }
@@ -134,12 +169,17 @@ struct LauncherPool::Shared final : SlotOwner {
         return deal(launcher, lock, true);
     }
 
+    // Returns at once when slots came back in the meantime: the caller looks again.
     void wait_as_launcher(std::unique_lock<std::mutex>& lock) {
         // The coordinator may be what this launcher waits for.
         send_wake();
-        ++launchers_waiting;
-        launchers_wake.wait(lock);
-        --launchers_waiting;
+        // Sequentially consistent with the coordinator's give_back: either this launcher sees
+        // the slots given back, or the coordinator sees it waiting.
+        launchers_waiting.fetch_add(1);
+        if (free_returned() == 0) {
+            launchers_wake.wait(lock);
+        }
+        launchers_waiting.fetch_sub(1);
     }
 
     // The selection's next test in a slot, its start told to the coordinator; ignored tests
@@ -154,6 +194,9 @@ struct LauncherPool::Shared final : SlotOwner {
             }
             const SelectedTest& test = tests[next];
             const bool alone = runs_alone(test, settings.force_ignore);
+            if (!slots.has_free()) {
+                free_returned();
+            }
             if (!slots.has_free() || alone_slot || (alone && in_flight > 0)) {
                 if (!wait) {
                     return nullptr;
@@ -314,20 +357,29 @@ struct LauncherPool::Shared final : SlotOwner {
     // By slot index.
     std::vector<Lane> lanes;
 
+    // A ring of event_capacity() events: written under the mutex, read by the coordinator.
+    const std::unique_ptr<LaunchEvent[]> events;
+    std::atomic<std::size_t> events_written{0};
+    std::atomic<std::size_t> events_read{0};
+    // The coordinator sleeps until an event that wakes it comes.
+    std::atomic<bool> coordinator_asleep{false};
+    // A ring of slot indices, as many as slots: the slots the coordinator settled, written by
+    // it, freed under the mutex.
+    const std::unique_ptr<std::size_t[]> returned;
+    std::atomic<std::size_t> returned_written{0};
+    std::size_t returned_read = 0;
+    // The coordinator's: it gave slots back since it last woke waiting launchers.
+    bool returned_since_wait = false;
+
     mutable std::mutex mutex;
-    std::condition_variable coordinator_wakes;
     std::condition_variable launchers_wake;
-    std::vector<LaunchEvent> events;
-    // Only the coordinator's.
-    std::vector<TestSlot*> settled;
     // The selection's tests dealt so far: the next one to deal.
     std::size_t next = 0;
     std::size_t in_flight = 0;
     std::optional<std::size_t> alone_slot;
     std::size_t abandoned = 0;
-    std::size_t launchers_waiting = 0;
-    bool coordinator_waiting = false;
-    // An event that wakes the coordinator was posted while it waited; the wake is not sent yet.
+    std::atomic<std::size_t> launchers_waiting{0};
+    // An event that wakes the coordinator was posted while it slept; the wake is not sent yet.
     bool wake_pending = false;
     // The tests dealt and started by the coordinator before the launchers go, as many as run
     // at once, as one coordinator would start them; the launchers take them first.
@@ -353,7 +405,7 @@ LauncherPool::~LauncherPool() {
     std::vector<bool> joining(launchers_.size());
     {
         const std::lock_guard lock(shared_->mutex);
-        shared_->free_settled();
+        shared_->free_returned();
         shared_->stopped = true;
         leaves_tests = shared_->abandoned > 0;
         for (std::size_t i = 0; i < shared_->slots.size(); ++i) {
@@ -426,34 +478,27 @@ bool LauncherPool::start() {
 void LauncherPool::wait_events(std::optional<std::chrono::steady_clock::time_point> deadline,
                                std::vector<LaunchEvent>& events) {
     events.clear();
-    std::unique_lock lock(shared_->mutex);
-    bool wake_launchers = shared_->free_settled();
-    const auto ready = [this] {
-        return !shared_->events.empty() || platform::outside_signal() != 0;
-    };
-    if (wake_launchers && !ready()) {
-        lock.unlock();
-        shared_->launchers_wake.notify_all();
-        wake_launchers = false;
-        lock.lock();
-    }
-    // A signal handler cannot notify a condition variable: the wait looks for a signal from
-    // outside in slices.
+    Shared& shared = *shared_;
+    shared.wake_launchers_after_give_back();
+    // A signal from outside posts the coordinator's wake too; the wait is still cut in slices,
+    // since a wake may have been taken by an earlier wait.
     constexpr auto SLICE = std::chrono::milliseconds(50);
-    shared_->coordinator_waiting = true;
     for (;;) {
-        const auto now = std::chrono::steady_clock::now();
-        const auto until = deadline ? std::min(*deadline, now + SLICE) : now + SLICE;
-        if (shared_->coordinator_wakes.wait_until(lock, until, ready) ||
-            (deadline && until == *deadline)) {
-            break;
+        if (shared.take_events(events) || platform::outside_signal() != 0) {
+            return;
         }
-    }
-    shared_->coordinator_waiting = false;
-    events.swap(shared_->events);
-    lock.unlock();
-    if (wake_launchers) {
-        shared_->launchers_wake.notify_all();
+        const auto now = std::chrono::steady_clock::now();
+        if (deadline && *deadline <= now) {
+            return;
+        }
+        shared.coordinator_asleep.store(true);
+        if (shared.take_events(events)) {
+            shared.coordinator_asleep.store(false);
+            return;
+        }
+        platform::wait_for_coordinator_wake(deadline ? std::min(*deadline, now + SLICE)
+                                                     : now + SLICE);
+        shared.coordinator_asleep.store(false);
     }
 }
 
@@ -474,7 +519,7 @@ FinishedTest LauncherPool::settle(TestSlot& slot) {
     if (shared_->settings.running && slot.ticket.valid()) {
         shared_->settings.running->release(slot.ticket);
     }
-    shared_->settled.push_back(&slot);
+    shared_->give_back(slot);
     return finished;
 }
 
@@ -482,8 +527,8 @@ FinishedTest LauncherPool::abandon(std::size_t sequence, std::string message) {
     TestSlot* slot = nullptr;
     {
         const std::lock_guard lock(shared_->mutex);
-        if (shared_->free_settled()) {
-            shared_->launchers_wake.notify_all();
+        if (shared_->free_returned() > 0) {
+            shared_->wake_waiting_launchers();
         }
         slot = shared_->slots.in_flight(sequence);
         if (slot == nullptr) {

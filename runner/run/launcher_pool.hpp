@@ -66,9 +66,8 @@ class LauncherPool {
     // A run_here event's test, on the calling thread, when the system had no thread to give
     // for now; any other spawn failure is fatal.
     void run_here(TestSlot& slot);
-    // A finished event's record: the test no longer counts as running, and its slot is free
-    // again from the next wait for events on (the slots settled in between are freed in one
-    // hold of the launchers' lock).
+    // A finished event's record: the test no longer counts as running, and its slot goes back
+    // to the launchers without their lock (the next one to deal frees it).
     FinishedTest settle(TestSlot& slot);
 
     // Gives up on the test in flight of this sequence number, whose record has not come: it is
