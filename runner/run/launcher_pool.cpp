@@ -480,8 +480,8 @@ void LauncherPool::wait_events(std::optional<std::chrono::steady_clock::time_poi
     events.clear();
     Shared& shared = *shared_;
     shared.wake_launchers_after_give_back();
-    // A signal from outside posts the coordinator's wake too; the wait is still cut in slices,
-    // since a wake may have been taken by an earlier wait.
+    // A signal from outside posts the coordinator's wake too. The wait is cut in slices all the
+    // same: a start wakes no coordinator, and a wake may have been taken by an earlier wait.
     constexpr auto SLICE = std::chrono::milliseconds(50);
     for (;;) {
         if (shared.take_events(events) || platform::outside_signal() != 0) {
