@@ -38,7 +38,8 @@ std::size_t launcher_pool_slots(std::size_t thread_count, std::size_t test_count
 
 // Everything that the launchers, the coordinator and the tests' threads share. Test threads
 // only send; the rest is read and changed under the mutex, but for a slot's thread, which only
-// its launcher touches, and its progress, which is atomic.
+// its launcher touches, its progress, which is atomic, and the two rings through which the
+// coordinator takes the events and gives slots back without the mutex.
 struct LauncherPool::Shared final : SlotOwner {
     Shared(const std::vector<SelectedTest>& selection, LaunchSettings launch,
            std::size_t thread_count, bool stop_at_failure,
