@@ -14,4 +14,16 @@ std::optional<std::string> ProcessEnvironment::get(std::string_view name) const 
     return std::string(value);
 }
 
+std::vector<std::string_view> colon_separated(std::string_view list) {
+    std::vector<std::string_view> entries;
+    for (;;) {
+        const std::size_t colon = list.find(':');
+        entries.push_back(list.substr(0, colon));
+        if (colon == std::string_view::npos) {
+            return entries;
+        }
+        list.remove_prefix(colon + 1);
+    }
+}
+
 }  // namespace platform

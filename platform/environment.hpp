@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace platform {
 
@@ -19,5 +20,9 @@ class ProcessEnvironment final : public Environment {
   public:
     std::optional<std::string> get(std::string_view name) const override;
 };
+
+// The entries of a colon-separated list (TERMINFO_DIRS, GLIBC_TUNABLES), in order, the empty
+// ones included: "a::b" holds "a", "" and "b". The entries point into `list`.
+std::vector<std::string_view> colon_separated(std::string_view list);
 
 }  // namespace platform

@@ -1,7 +1,9 @@
 #include "platform/heap_pad.hpp"
 
+#include <algorithm>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -17,19 +19,11 @@ bool heap_pad_set_by(const Environment& environment) {
     if (!tunables) {
         return false;
     }
-    // NAME=VALUE entries, each after a colon.
+    // NAME=VALUE entries.
     constexpr std::string_view TOP_PAD = "glibc.malloc.top_pad=";
-    std::string_view rest = *tunables;
-    for (;;) {
-        const std::size_t colon = rest.find(':');
-        if (rest.substr(0, colon).starts_with(TOP_PAD)) {
-            return true;
-        }
-        if (colon == std::string_view::npos) {
-            return false;
-        }
-        rest.remove_prefix(colon + 1);
-    }
+    const std::vector<std::string_view> entries = colon_separated(*tunables);
+    return std::any_of(entries.begin(), entries.end(),
+                       [&](std::string_view entry) { return entry.starts_with(TOP_PAD); });
 }
 
 void keep_heap_pad_for_tests(const Environment& environment) {

@@ -29,15 +29,8 @@ std::vector<std::filesystem::path> search_directories(const platform::Environmen
         dirs.emplace_back(*terminfo);
     }
     if (const auto list = env.get("TERMINFO_DIRS")) {
-        std::string_view rest = *list;
-        while (true) {
-            const std::size_t colon = rest.find(':');
-            const std::string_view entry = rest.substr(0, colon);
+        for (const std::string_view entry : platform::colon_separated(*list)) {
             dirs.emplace_back(entry.empty() ? SYSTEM_DIRECTORY : entry);
-            if (colon == std::string_view::npos) {
-                break;
-            }
-            rest.remove_prefix(colon + 1);
         }
         return dirs;
     }
