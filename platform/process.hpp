@@ -4,9 +4,6 @@
 
 namespace platform {
 
-// The exit status of a run with failures, of an option error and of a fatal error.
-inline constexpr int FAILURE_STATUS = 101;
-
 // Writes every byte, retrying short writes and EINTR. Returns 0 or the errno of the failure.
 int write_all_to_fd(int fd, std::string_view bytes);
 

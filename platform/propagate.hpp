@@ -7,9 +7,9 @@
 // one; otherwise goes on. The enclosing function returns a std::expected of the same error type.
 // The one way errors travel up in this project:
 //
-//     RETURN_IF_ERROR(out.write(text));
+//     RUNNER_RETURN_IF_ERROR(out.write(text));
 //     return out.flush();
-#define RETURN_IF_ERROR(expression)                                      \
+#define RUNNER_RETURN_IF_ERROR(expression)                               \
     if (auto&& propagated_result_ = (expression); !propagated_result_) { \
         return std::unexpected(std::move(propagated_result_).error());   \
     } else                                                               \

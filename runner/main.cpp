@@ -1,5 +1,5 @@
 // The `main` of a test program that declares its tests with the markers alone.
-#include "platform/startup.hpp"
+#include "runner/hard_end/startup.hpp"
 #include "runner/runner.hpp"
 
 int main(int argc, char** argv) {

@@ -9,16 +9,10 @@
 #include <string>
 
 #include "platform/environment.hpp"
-#include "platform/hard_end.hpp"
 #include "platform/heap_pad.hpp"
-#include "platform/outside_signals.hpp"
-#include "platform/panic.hpp"
 #include "platform/private_stdout.hpp"
 #include "platform/process.hpp"
 #include "platform/propagate.hpp"
-#include "platform/startup.hpp"
-#include "platform/test_ownership.hpp"
-#include "platform/thread.hpp"
 #include "runner/format/formatter_factory.hpp"
 #include "runner/format/hard_end_report.hpp"
 #include "runner/format/junit/junit_file_hard_end.hpp"
@@ -26,6 +20,9 @@
 #include "runner/format/terminal/color_rule.hpp"
 #include "runner/format/terminal/terminal_setup.hpp"
 #include "runner/format/writer.hpp"
+#include "runner/hard_end/hard_end.hpp"
+#include "runner/hard_end/outside_signals.hpp"
+#include "runner/hard_end/startup.hpp"
 #include "runner/options/environment_settings.hpp"
 #include "runner/options/read_options.hpp"
 #include "runner/options/test_protocol.hpp"
@@ -35,6 +32,10 @@
 #include "runner/run/run_tests.hpp"
 #include "runner/run/scratch_dirs.hpp"
 #include "runner/run/selection.hpp"
+#include "runner/runtime/failure_status.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/test_ownership.hpp"
+#include "runner/runtime/thread.hpp"
 #include "runner/shared.hpp"
 #include "runner/table_check.hpp"
 
@@ -102,7 +103,7 @@ FatalOr<std::size_t> thread_count_for(const RunOptions& options, const platform:
         return *options.test_threads;
     }
     const FatalOr<std::optional<std::size_t>> from_environment = thread_count_from_environment(env);
-    RETURN_IF_ERROR(from_environment);
+    RUNNER_RETURN_IF_ERROR(from_environment);
     const std::optional<std::size_t>& count = *from_environment;
     if (count) {
         return *count;
@@ -165,15 +166,15 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     setup.filtered_out_before = entry.filtered_out;
     const FatalOr<std::size_t> thread_count =
         thread_count_for(options, env, entry.default_thread_count);
-    RETURN_IF_ERROR(thread_count);
+    RUNNER_RETURN_IF_ERROR(thread_count);
     setup.thread_count = *thread_count;
     const FatalOr<std::optional<std::chrono::seconds>> test_timeout =
         test_timeout_from_environment(env);
-    RETURN_IF_ERROR(test_timeout);
+    RUNNER_RETURN_IF_ERROR(test_timeout);
     setup.test_timeout = *test_timeout;
     // Bazel's variables.
     const FatalOr<TestProtocol> read_protocol = test_protocol_from_environment(env);
-    RETURN_IF_ERROR(read_protocol);
+    RUNNER_RETURN_IF_ERROR(read_protocol);
     const TestProtocol& protocol = *read_protocol;
     setup.shard = protocol.shard;
     // In a capturing json or junit run nothing but the report reaches standard output.
@@ -245,7 +246,7 @@ using TableCheck = std::optional<std::string> (*)(std::span<const TestDescriptor
 FatalOr<LayerOutcome> main_outcome(std::span<const TestDescriptor* const> tests, TableCheck check,
                                    const platform::Environment& env, const EntrySettings& entry) {
     const FatalOr<OptionsOutcome> read = read_options(entry.arguments, env);
-    RETURN_IF_ERROR(read);
+    RUNNER_RETURN_IF_ERROR(read);
     if (const auto* help = std::get_if<HelpRequested>(&*read)) {
         platform::write_after_stdio(STDOUT_FILENO, help->text + std::string(entry.help_addition));
         return LayerOutcome{0, false};
@@ -271,7 +272,7 @@ FatalOr<LayerOutcome> main_outcome(std::span<const TestDescriptor* const> tests,
         return LayerOutcome{0, false};
     }
     const FatalOr<int> status = run(tests, options, env, entry);
-    RETURN_IF_ERROR(status);
+    RUNNER_RETURN_IF_ERROR(status);
     return LayerOutcome{*status, true};
 }
 

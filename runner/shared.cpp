@@ -5,11 +5,11 @@
 #include <utility>
 #include <vector>
 
-#include "platform/exception_report.hpp"
-#include "platform/expectation.hpp"
-#include "platform/panic.hpp"
-#include "platform/test_ownership.hpp"
-#include "platform/test_skip.hpp"
+#include "runner/runtime/exception_report.hpp"
+#include "runner/runtime/expectation.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/test_ownership.hpp"
+#include "runner/runtime/test_skip.hpp"
 
 namespace runner {
 namespace {

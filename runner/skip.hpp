@@ -3,7 +3,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/test_skip.hpp"
+#include "runner/runtime/test_skip.hpp"
 
 namespace runner {
 

@@ -4,11 +4,11 @@
 // platform::panic, the text forms, the bencher and the runner's version. A program linked with
 // runner_main needs nothing else.
 
-#include "platform/panic.hpp"
 #include "runner/bencher.hpp"
 #include "runner/check.hpp"
 #include "runner/expect.hpp"
 #include "runner/runner.hpp"
+#include "runner/runtime/panic.hpp"
 #include "runner/shared.hpp"
 #include "runner/skip.hpp"
 #include "runner/test_markers.hpp"

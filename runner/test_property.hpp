@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-#include "platform/test_properties.hpp"
+#include "runner/runtime/test_properties.hpp"
 
 namespace runner {
 

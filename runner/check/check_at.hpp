@@ -9,12 +9,12 @@
 #include <type_traits>
 #include <utility>
 
-#include "platform/expectation.hpp"
-#include "platform/panic.hpp"
-#include "platform/panic_context.hpp"
-#include "platform/test_skip.hpp"
 #include "runner/check/check_messages.hpp"
 #include "runner/check/comparison.hpp"
+#include "runner/runtime/expectation.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/panic_context.hpp"
+#include "runner/runtime/test_skip.hpp"
 #include "runner/text_form.hpp"
 
 namespace runner {

@@ -6,8 +6,8 @@
 #include <tuple>
 #include <utility>
 
-#include "platform/panic_context.hpp"
 #include "runner/check/argument_texts.hpp"
+#include "runner/runtime/panic_context.hpp"
 #include "runner/text_form.hpp"
 
 namespace runner {

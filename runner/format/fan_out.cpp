@@ -11,7 +11,7 @@ void FanOut::add(std::unique_ptr<ReportFormatter> output) {
 template <typename Event>
 IoResult FanOut::each(Event&& event) {
     for (const auto& output : outputs_) {
-        RETURN_IF_ERROR(event(*output));
+        RUNNER_RETURN_IF_ERROR(event(*output));
     }
     return {};
 }

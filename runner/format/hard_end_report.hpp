@@ -1,12 +1,12 @@
 #pragma once
 
-#include "platform/hard_end.hpp"
+#include "runner/hard_end/hard_end.hpp"
 #include "runner/options/run_options.hpp"
 
 namespace runner {
 
-// How a run's report takes a hard end (platform/hard_end.hpp), by the run's format: pretty and
-// terse show a named test's captured output as it is on standard output, as their failure
+// How a run's report takes a hard end (runner/hard_end/hard_end.hpp), by the run's format: pretty
+// and terse show a named test's captured output as it is on standard output, as their failure
 // sections would; junit keeps standard output to the XML declaration that the document began
 // with and shows the output on standard error; json writes the test's failed event with its
 // output. `report_fd` is where the report goes. `file` (may be null) completes the JUnit file.

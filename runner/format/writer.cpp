@@ -17,7 +17,7 @@ IoResult BufferedWriter::flush() {
         const IoResult written = target_.write(pending_);
         // Bytes that failed are not tried again with the next event; clear() keeps the capacity.
         pending_.clear();
-        RETURN_IF_ERROR(written);
+        RUNNER_RETURN_IF_ERROR(written);
     }
     return target_.flush();
 }

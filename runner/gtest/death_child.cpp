@@ -9,10 +9,10 @@
 #include <iostream>
 
 #include "platform/child_process.hpp"
-#include "platform/exit_guard.hpp"
-#include "platform/fatal_signals.hpp"
-#include "platform/outside_signals.hpp"
 #include "platform/process.hpp"
+#include "runner/hard_end/exit_guard.hpp"
+#include "runner/hard_end/fatal_signals.hpp"
+#include "runner/hard_end/outside_signals.hpp"
 
 namespace runner::gtest {
 namespace {

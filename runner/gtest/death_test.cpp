@@ -9,12 +9,12 @@
 #include <vector>
 
 #include "platform/child_process.hpp"
-#include "platform/startup.hpp"
 #include "runner/gtest/comparisons.hpp"
 #include "runner/gtest/death_messages.hpp"
 #include "runner/gtest/posix_regex.hpp"
 #include "runner/gtest/printer.hpp"
 #include "runner/gtest/registry.hpp"
+#include "runner/hard_end/startup.hpp"
 
 extern char** environ;
 

@@ -10,13 +10,14 @@
 
 #include "platform/environment.hpp"
 #include "platform/process.hpp"
-#include "platform/startup.hpp"
 #include "runner/gtest/death_child.hpp"
 #include "runner/gtest/filter.hpp"
 #include "runner/gtest/flags.hpp"
 #include "runner/gtest/listing.hpp"
 #include "runner/gtest/registry.hpp"
+#include "runner/hard_end/startup.hpp"
 #include "runner/runner.hpp"
+#include "runner/runtime/failure_status.hpp"
 #include "runner/shared.hpp"
 
 namespace runner::gtest {

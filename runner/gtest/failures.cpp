@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "platform/expectation.hpp"
 #include "runner/gtest/registry.hpp"
+#include "runner/runtime/expectation.hpp"
 
 namespace runner::gtest {
 namespace {

@@ -6,10 +6,10 @@
 #include <tuple>
 #include <type_traits>
 
-#include "platform/panic_context.hpp"
 #include "runner/check/check_context.hpp"
 #include "runner/markers/parameter_names.hpp"
 #include "runner/markers/row_text.hpp"
+#include "runner/runtime/panic_context.hpp"
 #include "runner/text_form.hpp"
 
 namespace runner::markers {

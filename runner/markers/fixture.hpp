@@ -2,8 +2,8 @@
 
 #include <type_traits>
 
-#include "platform/exception_report.hpp"
-#include "platform/test_skip.hpp"
+#include "runner/runtime/exception_report.hpp"
+#include "runner/runtime/test_skip.hpp"
 
 namespace runner::markers {
 

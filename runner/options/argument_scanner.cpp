@@ -86,12 +86,12 @@ class Scanner {
             if (argument.size() < 2 || argument.front() != '-') {
                 result_.free_arguments.push_back(argument);
             } else if (argument.starts_with("--")) {
-                RETURN_IF_ERROR(long_option(std::string_view(argument).substr(2)));
+                RUNNER_RETURN_IF_ERROR(long_option(std::string_view(argument).substr(2)));
             } else {
-                RETURN_IF_ERROR(cluster(std::string_view(argument).substr(1)));
+                RUNNER_RETURN_IF_ERROR(cluster(std::string_view(argument).substr(1)));
             }
         }
-        RETURN_IF_ERROR(check_duplicates());
+        RUNNER_RETURN_IF_ERROR(check_duplicates());
         return std::move(result_);
     }
 
@@ -127,7 +127,7 @@ class Scanner {
                 record(*id, std::string(letters));
                 return {};
             }
-            RETURN_IF_ERROR(take_value_or_flag(*id, letter));
+            RUNNER_RETURN_IF_ERROR(take_value_or_flag(*id, letter));
         }
         return {};
     }

@@ -56,9 +56,9 @@ FatalOr<void> read_threshold(const platform::Environment& env, std::string_view 
     };
     const std::string_view text = *value;
     const FatalOr<std::uint64_t> warn = parse_part(text.substr(0, comma));
-    RETURN_IF_ERROR(warn);
+    RUNNER_RETURN_IF_ERROR(warn);
     const FatalOr<std::uint64_t> critical = parse_part(text.substr(comma + 1));
-    RETURN_IF_ERROR(critical);
+    RUNNER_RETURN_IF_ERROR(critical);
     if (*warn > *critical) {
         return fatal_setting(
             "Test execution warn time should be less or equal to the critical time");
@@ -91,9 +91,9 @@ FatalOr<std::optional<std::uint64_t>> shuffle_seed_from_environment(
 FatalOr<TimeOptions> time_options_from_environment(const platform::Environment& env, bool enforce) {
     TimeOptions options;
     options.enforce = enforce;
-    RETURN_IF_ERROR(read_threshold(env, TIME_UNIT_VARIABLE, options.unit));
-    RETURN_IF_ERROR(read_threshold(env, TIME_INTEGRATION_VARIABLE, options.integration));
-    RETURN_IF_ERROR(read_threshold(env, TIME_DOCTEST_VARIABLE, options.doctest));
+    RUNNER_RETURN_IF_ERROR(read_threshold(env, TIME_UNIT_VARIABLE, options.unit));
+    RUNNER_RETURN_IF_ERROR(read_threshold(env, TIME_INTEGRATION_VARIABLE, options.integration));
+    RUNNER_RETURN_IF_ERROR(read_threshold(env, TIME_DOCTEST_VARIABLE, options.doctest));
     return options;
 }
 
@@ -107,7 +107,7 @@ FatalOr<std::optional<std::chrono::seconds>> test_timeout_from_environment(
     const platform::Environment& env) {
     const auto read = positive_integer_variable(env, TEST_TIMEOUT_VARIABLE,
                                                 std::numeric_limits<std::uint64_t>::max());
-    RETURN_IF_ERROR(read);
+    RUNNER_RETURN_IF_ERROR(read);
     const std::optional<std::uint64_t>& seconds = *read;
     if (!seconds) {
         return std::nullopt;

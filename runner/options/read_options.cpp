@@ -79,14 +79,14 @@ class Validation {
         if (scanned_.given(report_time) || scanned_.given(ensure_time)) {
             const FatalOr<TimeOptions> time_options =
                 time_options_from_environment(env_, scanned_.given(ensure_time));
-            RETURN_IF_ERROR(time_options);
+            RUNNER_RETURN_IF_ERROR(time_options);
             options_.time_options = *time_options;
         }
         if (gate_open_) {
             options_.shuffle =
                 scanned_.given(shuffle) || switch_variable_on(env_, SHUFFLE_VARIABLE);
         }
-        RETURN_IF_ERROR(read_shuffle_seed());
+        RUNNER_RETURN_IF_ERROR(read_shuffle_seed());
 
         if (scanned_.given(include_ignored) && scanned_.given(ignored)) {
             return error("the options --include-ignored and --ignored are mutually exclusive");
@@ -100,9 +100,9 @@ class Validation {
         options_.no_capture = scanned_.given(nocapture) || scanned_.given(no_capture) ||
                               switch_variable_on(env_, NOCAPTURE_VARIABLE);
 
-        RETURN_IF_ERROR(read_test_threads());
-        RETURN_IF_ERROR(read_color());
-        RETURN_IF_ERROR(read_format());
+        RUNNER_RETURN_IF_ERROR(read_test_threads());
+        RUNNER_RETURN_IF_ERROR(read_color());
+        RUNNER_RETURN_IF_ERROR(read_format());
 
         options_.list = scanned_.given(list);
         options_.exact = scanned_.given(exact);
@@ -139,7 +139,7 @@ class Validation {
             options_.shuffle_seed = *seed;
         } else if (gate_open_) {
             const FatalOr<std::optional<std::uint64_t>> seed = shuffle_seed_from_environment(env_);
-            RETURN_IF_ERROR(seed);
+            RUNNER_RETURN_IF_ERROR(seed);
             options_.shuffle_seed = *seed;
         }
         return {};
@@ -212,7 +212,7 @@ class Validation {
 
 FatalOr<OptionsOutcome> read_options(const std::vector<std::string>& args,
                                      const platform::Environment& env) {
-    RETURN_IF_ERROR(require_valid_utf8(args));
+    RUNNER_RETURN_IF_ERROR(require_valid_utf8(args));
     const std::string_view program = args.empty() ? std::string_view("...") : args.front();
     const auto arguments = std::span(args).subspan(args.empty() ? 0 : 1);
     const auto scanned = scan_arguments(arguments);

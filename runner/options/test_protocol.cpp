@@ -48,7 +48,7 @@ FatalOr<std::optional<Shard>> shard_from_environment(const platform::Environment
 FatalOr<TestProtocol> test_protocol_from_environment(const platform::Environment& env) {
     TestProtocol protocol;
     const FatalOr<std::optional<Shard>> shard = shard_from_environment(env);
-    RETURN_IF_ERROR(shard);
+    RUNNER_RETURN_IF_ERROR(shard);
     protocol.shard = *shard;
     protocol.shard_status_file = env.get(SHARD_STATUS_FILE_VARIABLE);
     protocol.xml_output_file = env.get(XML_OUTPUT_FILE_VARIABLE);

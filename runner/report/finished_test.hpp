@@ -4,10 +4,10 @@
 #include <optional>
 #include <string>
 
-#include "platform/test_properties.hpp"
 #include "runner/report/duration.hpp"
 #include "runner/report/test_outcome.hpp"
 #include "runner/report/test_ref.hpp"
+#include "runner/runtime/test_properties.hpp"
 
 namespace runner {
 

@@ -7,16 +7,16 @@
 #include <string>
 #include <string_view>
 
-#include "platform/capture.hpp"
-#include "platform/exception_report.hpp"
-#include "platform/expectation.hpp"
-#include "platform/panic.hpp"
-#include "platform/running_tests.hpp"
-#include "platform/test_properties.hpp"
-#include "platform/test_skip.hpp"
 #include "runner/bencher.hpp"
 #include "runner/run/outcome.hpp"
 #include "runner/run/scratch_dirs.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/exception_report.hpp"
+#include "runner/runtime/expectation.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/running_tests.hpp"
+#include "runner/runtime/test_properties.hpp"
+#include "runner/runtime/test_skip.hpp"
 
 namespace runner {
 namespace {

@@ -3,11 +3,11 @@
 #include <memory>
 #include <optional>
 
-#include "platform/capture.hpp"
 #include "runner/options/run_options.hpp"
 #include "runner/report/finished_test.hpp"
 #include "runner/run/call_end.hpp"
 #include "runner/run/selection.hpp"
+#include "runner/runtime/capture.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace runner {

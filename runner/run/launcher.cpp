@@ -3,12 +3,12 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/outside_signals.hpp"
-#include "platform/panic.hpp"
+#include "runner/hard_end/outside_signals.hpp"
 #include "runner/run/abandoned_test.hpp"
 #include "runner/run/outcome.hpp"
 #include "runner/run/slot_body.hpp"
 #include "runner/run/time_limit.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace runner {
 

@@ -9,12 +9,12 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/running_tests.hpp"
-#include "platform/thread.hpp"
 #include "runner/report/finished_test.hpp"
 #include "runner/run/execution.hpp"
 #include "runner/run/selection.hpp"
 #include "runner/run/test_slots.hpp"
+#include "runner/runtime/running_tests.hpp"
+#include "runner/runtime/thread.hpp"
 
 namespace runner {
 

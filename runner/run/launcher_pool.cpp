@@ -6,13 +6,13 @@
 #include <mutex>
 #include <utility>
 
-#include "platform/coordinator_wake.hpp"
-#include "platform/outside_signals.hpp"
-#include "platform/panic.hpp"
+#include "runner/hard_end/coordinator_wake.hpp"
+#include "runner/hard_end/outside_signals.hpp"
 #include "runner/run/abandoned_test.hpp"
 #include "runner/run/outcome.hpp"
 #include "runner/run/slot_body.hpp"
 #include "runner/run/time_limit.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace runner {
 namespace {

@@ -7,11 +7,11 @@
 #include <string>
 #include <vector>
 
-#include "platform/thread.hpp"
 #include "runner/report/finished_test.hpp"
 #include "runner/run/launcher.hpp"
 #include "runner/run/selection.hpp"
 #include "runner/run/test_slots.hpp"
+#include "runner/runtime/thread.hpp"
 
 namespace runner {
 

@@ -9,7 +9,7 @@ namespace runner {
 
 IoResult list_tests(std::span<const TestDescriptor* const> table, const RunOptions& options,
                     ReportFormatter& outputs) {
-    RETURN_IF_ERROR(outputs.on_listing_started());
+    RUNNER_RETURN_IF_ERROR(outputs.on_listing_started());
     // Tests and benchmarks interleaved as in the table.
     const std::vector<SelectedTest> selection = select_tests(table, options);
 
@@ -20,7 +20,7 @@ IoResult list_tests(std::span<const TestDescriptor* const> table, const RunOptio
         if (test.ignore) {
             ++state.ignored;
         }
-        RETURN_IF_ERROR(outputs.on_test_listed(test, benchmark ? "benchmark" : "test"));
+        RUNNER_RETURN_IF_ERROR(outputs.on_test_listed(test, benchmark ? "benchmark" : "test"));
     }
     return outputs.on_listing_finished(state);
 }

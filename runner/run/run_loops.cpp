@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <optional>
 
-#include "platform/outside_signals.hpp"
 #include "platform/propagate.hpp"
 #include "platform/signal_names.hpp"
+#include "runner/hard_end/outside_signals.hpp"
 #include "runner/run/launcher_pool.hpp"
 #include "runner/run/outcome.hpp"
 #include "runner/run/time_limit.hpp"
@@ -50,7 +50,7 @@ std::expected<bool, IoError> report_finished(FinishedTest finished, const LoopSe
                                              RunReport& report,
                                              const platform::RunningTestTicket& given_up = {}) {
     const bool stop = settings.fail_fast && is_failure(finished.outcome);
-    RETURN_IF_ERROR(report.test_finished(std::move(finished), given_up));
+    RUNNER_RETURN_IF_ERROR(report.test_finished(std::move(finished), given_up));
     return stop;
 }
 
@@ -58,8 +58,8 @@ std::expected<bool, IoError> report_finished(FinishedTest finished, const LoopSe
 IoResult report_not_run(std::vector<SelectedTest>::const_iterator next,
                         std::vector<SelectedTest>::const_iterator end, RunReport& report) {
     for (; next != end; ++next) {
-        RETURN_IF_ERROR(report.test_started(*next));
-        RETURN_IF_ERROR(report.test_finished(FinishedTest{
+        RUNNER_RETURN_IF_ERROR(report.test_started(*next));
+        RUNNER_RETURN_IF_ERROR(report.test_finished(FinishedTest{
             *next, next->sequence, outcome::FailedWithMessage{std::string(NOT_RUN_MESSAGE)},
             std::nullopt, std::string()}));
     }
@@ -76,7 +76,7 @@ std::expected<LoopEnd, IoError> give_up_interrupted(std::vector<InFlight>& in_fl
     for (const InFlight& watch : in_flight) {
         const std::size_t sequence = watch.test->sequence;
         FinishedTest given_up = launching.abandon(sequence, message);
-        RETURN_IF_ERROR(
+        RUNNER_RETURN_IF_ERROR(
             report.test_finished(std::move(given_up), launching.given_up_ticket(sequence)));
     }
     in_flight.clear();
@@ -91,7 +91,7 @@ std::expected<LoopEnd, IoError> report_interrupted(std::vector<InFlight>& in_fli
         std::erase_if(in_flight, [&](const InFlight& watch) {
             return watch.test->sequence == finished->sequence;
         });
-        RETURN_IF_ERROR(report.test_finished(std::move(*finished)));
+        RUNNER_RETURN_IF_ERROR(report.test_finished(std::move(*finished)));
     }
     return give_up_interrupted(in_flight, launcher, report);
 }
@@ -107,14 +107,14 @@ std::expected<LoopEnd, IoError> report_pool_interrupted(LauncherPool& pool,
     for (const LaunchEvent& event : events) {
         TestSlot& slot = *event.slot;
         if (event.kind == LaunchEvent::Kind::started) {
-            RETURN_IF_ERROR(report.test_started(*event.test, slot.ticket));
+            RUNNER_RETURN_IF_ERROR(report.test_started(*event.test, slot.ticket));
             in_flight.push_back(watch_from(*event.test, slot.started, settings));
         } else if (event.kind == LaunchEvent::Kind::finished && !slot.abandoned) {
             const std::size_t sequence = slot.test.sequence;
             std::erase_if(in_flight, [sequence](const InFlight& watch) {
                 return watch.test->sequence == sequence;
             });
-            RETURN_IF_ERROR(report.test_finished(pool.settle(slot)));
+            RUNNER_RETURN_IF_ERROR(report.test_finished(pool.settle(slot)));
         }
         // A test that waits to run here never runs: it is given up on.
     }
@@ -133,11 +133,11 @@ std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>&
             return LoopEnd::interrupted;
         }
         if (launcher.abandoned() >= abandon_limit(1)) {
-            RETURN_IF_ERROR(report_not_run(next, tests.end(), report));
+            RUNNER_RETURN_IF_ERROR(report_not_run(next, tests.end(), report));
             break;
         }
         const SelectedTest& test = *next;
-        RETURN_IF_ERROR(report.test_started(test));
+        RUNNER_RETURN_IF_ERROR(report.test_started(test));
         const InFlight watch = watch_from(test, Clock::now(), settings);
         launcher.launch(test);
         std::optional<FinishedTest> finished = launcher.next_finished_until(watch.limit_deadline);
@@ -150,7 +150,7 @@ std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>&
         }
         const auto stop = report_finished(std::move(*finished), settings, report,
                                           launcher.given_up_ticket(test.sequence));
-        RETURN_IF_ERROR(stop);
+        RUNNER_RETURN_IF_ERROR(stop);
         if (*stop) {
             return LoopEnd::failed_fast;
         }
@@ -197,8 +197,8 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
         }
         if (const std::optional<std::size_t> dealt = pool.dealt_when_stopped();
             dealt && in_flight.empty() && started == *dealt) {
-            RETURN_IF_ERROR(report_not_run(tests.begin() + static_cast<std::ptrdiff_t>(*dealt),
-                                           tests.end(), report));
+            RUNNER_RETURN_IF_ERROR(report_not_run(
+                tests.begin() + static_cast<std::ptrdiff_t>(*dealt), tests.end(), report));
             break;
         }
 
@@ -218,7 +218,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
             switch (event.kind) {
                 case LaunchEvent::Kind::started:
                     ++started;
-                    RETURN_IF_ERROR(report.test_started(*event.test, slot.ticket));
+                    RUNNER_RETURN_IF_ERROR(report.test_started(*event.test, slot.ticket));
                     in_flight.push_back(watch_from(*event.test, slot.started, settings));
                     break;
                 case LaunchEvent::Kind::run_here:
@@ -230,7 +230,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
                         break;
                     }
                     const auto stop = report_record(pool.settle(slot));
-                    RETURN_IF_ERROR(stop);
+                    RUNNER_RETURN_IF_ERROR(stop);
                     if (*stop) {
                         return LoopEnd::failed_fast;
                     }
@@ -245,7 +245,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
                 continue;
             }
             watch.reported_slow = true;
-            RETURN_IF_ERROR(report.test_slow(*watch.test));
+            RUNNER_RETURN_IF_ERROR(report.test_slow(*watch.test));
         }
 
         // The tests past their time limit, given up on one by one in launch order.
@@ -258,7 +258,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
             const std::size_t sequence = overdue.test->sequence;
             FinishedTest given_up = pool.abandon(sequence, time_limit_message(*overdue.limit));
             const auto stop = report_record(std::move(given_up), pool.given_up_ticket(sequence));
-            RETURN_IF_ERROR(stop);
+            RUNNER_RETURN_IF_ERROR(stop);
             if (*stop) {
                 return LoopEnd::failed_fast;
             }

@@ -1,7 +1,7 @@
 #include "runner/run/run_report.hpp"
 
 #include "platform/propagate.hpp"
-#include "platform/report_gate.hpp"
+#include "runner/hard_end/report_gate.hpp"
 
 namespace runner {
 
@@ -12,7 +12,7 @@ IoResult RunReport::test_started(const TestRef& test) {
 
 IoResult RunReport::test_started(const TestRef& test, const platform::RunningTestTicket& ticket) {
     const platform::ReportGateHold hold;
-    RETURN_IF_ERROR(outputs_.on_test_started(test));
+    RUNNER_RETURN_IF_ERROR(outputs_.on_test_started(test));
     if (ticket.valid()) {
         ticket.table->mark_announced(ticket);
     }
@@ -27,7 +27,7 @@ IoResult RunReport::test_slow(const TestRef& test) {
 IoResult RunReport::test_finished(FinishedTest finished,
                                   const platform::RunningTestTicket& given_up) {
     const platform::ReportGateHold hold;
-    RETURN_IF_ERROR(outputs_.on_test_finished(finished, state_));
+    RUNNER_RETURN_IF_ERROR(outputs_.on_test_finished(finished, state_));
     if (given_up.valid()) {
         given_up.table->mark_reported(given_up);
     }

@@ -1,10 +1,10 @@
 #pragma once
 
-#include "platform/running_tests.hpp"
 #include "runner/format/io_error.hpp"
 #include "runner/format/report_formatter.hpp"
 #include "runner/report/finished_test.hpp"
 #include "runner/report/report_state.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace runner {
 

@@ -6,12 +6,9 @@
 #include <optional>
 #include <string>
 
-#include "platform/outside_signals.hpp"
-#include "platform/panic.hpp"
 #include "platform/propagate.hpp"
-#include "platform/report_gate.hpp"
-#include "platform/running_tests.hpp"
-#include "platform/stdio_capture.hpp"
+#include "runner/hard_end/outside_signals.hpp"
+#include "runner/hard_end/report_gate.hpp"
 #include "runner/run/execution.hpp"
 #include "runner/run/launcher_pool.hpp"
 #include "runner/run/run_loops.hpp"
@@ -19,6 +16,9 @@
 #include "runner/run/selection.hpp"
 #include "runner/run/shuffle.hpp"
 #include "runner/run/time_limit.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/running_tests.hpp"
+#include "runner/runtime/stdio_capture.hpp"
 
 namespace runner {
 namespace {
@@ -67,12 +67,12 @@ IoResult run_benchmarks(const std::vector<SelectedTest>& benchmarks,
         if (platform::outside_signal() != 0) {
             return {};
         }
-        RETURN_IF_ERROR(report.test_started(bench));
+        RUNNER_RETURN_IF_ERROR(report.test_started(bench));
         FinishedTest finished = bench.ignore
                                     ? FinishedTest{bench, bench.sequence, outcome::Ignored{},
                                                    std::nullopt, std::string()}
                                     : run_benchmark(bench, execution);
-        RETURN_IF_ERROR(report.test_finished(std::move(finished)));
+        RUNNER_RETURN_IF_ERROR(report.test_finished(std::move(finished)));
     }
     return {};
 }
@@ -114,7 +114,7 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     const std::optional<std::uint64_t> seed = shuffle_seed_for(options);
     {
         const platform::ReportGateHold hold;
-        RETURN_IF_ERROR(outputs.on_run_started(state.total, seed));
+        RUNNER_RETURN_IF_ERROR(outputs.on_run_started(state.total, seed));
     }
     if (seed) {
         shuffle_tests(tests, *seed);
@@ -156,9 +156,9 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     RunReport report(outputs, state);
     auto ended = serial ? run_serial_loop(tests, loop, report)
                         : run_parallel_loop(tests, setup.thread_count, loop, report);
-    RETURN_IF_ERROR(ended);
+    RUNNER_RETURN_IF_ERROR(ended);
     if (*ended == LoopEnd::finished && options.run_benchmarks) {
-        RETURN_IF_ERROR(run_benchmarks(benchmarks, loop.launch.execution, report));
+        RUNNER_RETURN_IF_ERROR(run_benchmarks(benchmarks, loop.launch.execution, report));
     }
     if (setup.on_tests_ended != nullptr) {
         setup.on_tests_ended();
@@ -174,7 +174,7 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
                               " were selected");
     }
     const platform::ReportGateHold hold;
-    RETURN_IF_ERROR(outputs.on_run_finished(state));
+    RUNNER_RETURN_IF_ERROR(outputs.on_run_finished(state));
     return verdict_of(state);
 }
 

@@ -10,7 +10,7 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/panic.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace runner {
 namespace {

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "platform/environment.hpp"
-#include "platform/running_tests.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace runner {
 

@@ -8,6 +8,7 @@
 
 #include "platform/process.hpp"
 #include "runner/run/outcome.hpp"
+#include "runner/runtime/failure_status.hpp"
 
 namespace runner {
 namespace {

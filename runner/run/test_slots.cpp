@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/coordinator_wake.hpp"
-#include "platform/outside_signals.hpp"
-#include "platform/panic.hpp"
+#include "runner/hard_end/coordinator_wake.hpp"
+#include "runner/hard_end/outside_signals.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace runner {
 

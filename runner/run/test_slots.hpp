@@ -7,11 +7,11 @@
 #include <optional>
 #include <vector>
 
-#include "platform/capture.hpp"
-#include "platform/running_tests.hpp"
 #include "runner/report/finished_test.hpp"
 #include "runner/run/execution.hpp"
 #include "runner/run/selection.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace runner {
 

@@ -1,6 +1,7 @@
 #include "runner/run/verdict.hpp"
 
 #include "platform/process.hpp"
+#include "runner/runtime/failure_status.hpp"
 
 namespace runner {
 

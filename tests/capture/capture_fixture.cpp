@@ -5,10 +5,10 @@
 #include <iostream>
 #include <string>
 
-#include "platform/panic.hpp"
-#include "platform/startup.hpp"
-#include "platform/thread.hpp"
+#include "runner/hard_end/startup.hpp"
 #include "runner/runner.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/thread.hpp"
 #include "runner/test_markers.hpp"
 
 // Closes both standard streams of C stdio, writes through them again, then fails to show what

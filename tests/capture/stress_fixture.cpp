@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/thread.hpp"
+#include "runner/runtime/thread.hpp"
 #include "runner/test.hpp"
 
 namespace {
@@ -83,8 +83,9 @@ void stress_body(std::string_view name, int number) {
 #define STRESS_TENS(t)                                                                        \
     STRESS_TEST(t##0)                                                                         \
     STRESS_TEST(t##1)                                                                         \
-    STRESS_TEST(t##2) STRESS_TEST(t##3) STRESS_TEST(t##4) STRESS_TEST(t##5) STRESS_TEST(t##6) \
-        STRESS_TEST(t##7) STRESS_TEST(t##8) STRESS_TEST(t##9)
+    STRESS_TEST(t##2)                                                                         \
+    STRESS_TEST(t##3) STRESS_TEST(t##4) STRESS_TEST(t##5) STRESS_TEST(t##6) STRESS_TEST(t##7) \
+        STRESS_TEST(t##8) STRESS_TEST(t##9)
 
 STRESS_TENS(10)
 STRESS_TENS(11)

@@ -8,8 +8,8 @@
 #include <string>
 #include <string_view>
 
-#include "platform/panic.hpp"
 #include "runner/check.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace {
 

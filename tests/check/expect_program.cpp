@@ -7,7 +7,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/thread.hpp"
+#include "runner/runtime/thread.hpp"
 #include "runner/test.hpp"
 
 namespace {

@@ -3,9 +3,9 @@
 #include <array>
 #include <iostream>
 
-#include "platform/panic.hpp"
-#include "platform/startup.hpp"
+#include "runner/hard_end/startup.hpp"
 #include "runner/runner.hpp"
+#include "runner/runtime/panic.hpp"
 #include "runner/test_markers.hpp"
 
 TC(fails_after_invalid_utf8) {

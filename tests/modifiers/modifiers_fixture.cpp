@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/thread.hpp"
+#include "runner/runtime/thread.hpp"
 #include "runner/temp_dir.hpp"
 #include "runner/test.hpp"
 

@@ -265,7 +265,7 @@ class ConsumerProject(unittest.TestCase):
             self.assertEqual(os.listdir(include), ["runner"])
             self.assertEqual(sorted(os.listdir(os.path.join(include, "runner"))), ["platform", "runner"])
             for header in ("runner/runner/runner.hpp", "runner/runner/test_markers.hpp",
-                           "runner/platform/startup.hpp"):
+                           "runner/runner/hard_end/startup.hpp"):
                 self.assertTrue(os.path.isfile(os.path.join(include, header)), header)
             package = os.path.join(prefix, "lib", "cmake", "runner")
             for name in ("runner-config.cmake", "runner-config-version.cmake",

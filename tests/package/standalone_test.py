@@ -45,7 +45,7 @@ EXAMPLE_FILES = {
                     "void plot() {}\n}\n",
     "parser.hpp": "#pragma once\n#include <string>\n#include <vector>\n"
                   "namespace parser {\nstd::vector<std::string> parse(const std::string& text);\n}\n",
-    "parser.cpp": '#include "parser.hpp"\n#include "platform/panic.hpp"\n'
+    "parser.cpp": '#include "parser.hpp"\n#include "runner/runtime/panic.hpp"\n'
                   "namespace parser {\nstd::vector<std::string> parse(const std::string& text) {\n"
                   '    if (text == "\\"") {\n        platform::panic("unterminated quote");\n    }\n'
                   "    return {};\n}\n}\n",

@@ -1,7 +1,7 @@
 // Panics a few times on named and unnamed threads, then ends with a fatal error.
 #include <thread>
 
-#include "platform/panic.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/capture.hpp"
+#include "runner/runtime/capture.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "fd_redirect.hpp"
-#include "platform/thread.hpp"
+#include "runner/runtime/thread.hpp"
 
 namespace {
 

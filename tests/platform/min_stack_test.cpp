@@ -3,8 +3,8 @@
 #include <optional>
 #include <vector>
 
-#include "platform/panic.hpp"
-#include "platform/thread.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/thread.hpp"
 #include "tests/support/fake_environment.hpp"
 
 namespace {

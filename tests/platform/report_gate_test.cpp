@@ -1,4 +1,4 @@
-#include "platform/report_gate.hpp"
+#include "runner/hard_end/report_gate.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>

@@ -1,11 +1,11 @@
-#include "platform/running_tests.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "platform/thread.hpp"
+#include "runner/runtime/thread.hpp"
 
 namespace {
 

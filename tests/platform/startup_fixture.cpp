@@ -6,10 +6,10 @@
 #include <stdexcept>
 #include <string_view>
 
-#include "platform/capture.hpp"
-#include "platform/panic.hpp"
-#include "platform/startup.hpp"
-#include "platform/thread.hpp"
+#include "runner/hard_end/startup.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/thread.hpp"
 
 namespace {
 

@@ -46,7 +46,7 @@ class StartUp(unittest.TestCase):
                         stderr=e2e.panic_report("main", where, "main routine panicked") + NOTE)
 
     def test_other_exceptions_of_the_routine_are_reported_as_a_panic_of_main(self):
-        standard, unknown = locations_of("platform/startup.cpp", *FATAL_CALL)
+        standard, unknown = locations_of("runner/hard_end/startup.cpp", *FATAL_CALL)
         for scene, where, message in (
                 ("exception", standard, "a runtime error"),
                 ("unknown", unknown, "the main routine ended by an exception of unknown type")):
@@ -68,7 +68,7 @@ class CannotUnwind(unittest.TestCase):
     def setUp(self):
         self.panicked_at = locations_of(FIXTURE, 'platform::panic("cannot unwind")',
                                         "platform::panic")[0]
-        self.terminated_at = locations_of("platform/termination.cpp", *CURRENT)[0]
+        self.terminated_at = locations_of("runner/hard_end/termination.cpp", *CURRENT)[0]
 
     def test_captured_output_goes_to_stdout_before_the_report(self):
         done = e2e.checked_run(

@@ -1,4 +1,4 @@
-#include "platform/stdio_capture.hpp"
+#include "runner/runtime/stdio_capture.hpp"
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -8,8 +8,8 @@
 #include <memory>
 
 #include "fd_redirect.hpp"
-#include "platform/capture.hpp"
-#include "platform/thread.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/thread.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/test_ownership.hpp"
+#include "runner/runtime/test_ownership.hpp"
 
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -9,9 +9,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/capture.hpp"
-#include "platform/panic.hpp"
-#include "platform/running_tests.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace {
 

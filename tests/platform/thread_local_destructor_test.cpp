@@ -13,8 +13,8 @@
 #include <string>
 #include <thread>
 
-#include "platform/capture.hpp"
-#include "platform/stdio_capture.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/stdio_capture.hpp"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/thread_memory.hpp"
+#include "runner/runtime/thread_memory.hpp"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -13,7 +13,7 @@
 #include <string>
 #include <thread>
 
-#include "platform/thread.hpp"
+#include "runner/runtime/thread.hpp"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/expectation.hpp"
-#include "platform/panic.hpp"
+#include "runner/runtime/expectation.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/thread.hpp"
+#include "runner/runtime/thread.hpp"
 
 #include <gtest/gtest.h>
 #include <pthread.h>
@@ -13,8 +13,8 @@
 #include <thread>
 #include <vector>
 
-#include "platform/capture.hpp"
-#include "platform/panic.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace {
 

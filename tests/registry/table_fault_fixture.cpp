@@ -5,7 +5,7 @@
 #include <span>
 #include <string_view>
 
-#include "platform/startup.hpp"
+#include "runner/hard_end/startup.hpp"
 #include "runner/runner.hpp"
 #include "runner/table_check.hpp"
 #include "runner/test_markers.hpp"

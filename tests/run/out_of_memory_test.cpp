@@ -7,11 +7,11 @@
 #include <memory>
 
 #include "failing_allocation.hpp"
-#include "platform/capture.hpp"
-#include "platform/panic.hpp"
-#include "platform/running_tests.hpp"
 #include "runner/run/execution.hpp"
 #include "runner/run/launcher.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace runner {
 namespace {

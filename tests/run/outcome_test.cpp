@@ -4,9 +4,9 @@
 
 #include <stdexcept>
 
-#include "platform/panic.hpp"
 #include "runner/run/call_end.hpp"
 #include "runner/run/execution.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace runner {
 namespace {

@@ -8,13 +8,13 @@
 #include <iostream>
 #include <thread>
 
-#include "platform/capture.hpp"
-#include "platform/panic.hpp"
-#include "platform/thread.hpp"
 #include "recording_formatter.hpp"
 #include "runner/bencher.hpp"
 #include "runner/format/writer.hpp"
 #include "runner/run/shuffle.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/thread.hpp"
 #include "signal.hpp"
 
 namespace runner {

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "failing_allocation.hpp"
-#include "platform/capture.hpp"
-#include "platform/panic.hpp"
 #include "recording_formatter.hpp"
 #include "runner/run/run_tests.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "db/repository.hpp"
-#include "platform/panic.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace service::db {
 

@@ -17,8 +17,8 @@
 #include "crates/service/tests/upsert_result_text_form.hpp"
 #include "db/repository.hpp"
 #include "panic_recorder.hpp"
-#include "platform/panic.hpp"
 #include "runner/check.hpp"
+#include "runner/runtime/panic.hpp"
 #include "runner/text_form.hpp"
 
 namespace {

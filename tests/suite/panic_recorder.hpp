@@ -4,7 +4,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/panic.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace suite_tests {
 

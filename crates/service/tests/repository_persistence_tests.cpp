@@ -224,7 +224,7 @@ static_assert(runner::is_valid_table(TABLE));
 
 // The project's own tests compile this file into binaries that bring their own main.
 #ifndef REPOSITORY_PERSISTENCE_TESTS_NO_MAIN
-#include "platform/startup.hpp"
+#include "runner/hard_end/startup.hpp"
 #include "runner/runner.hpp"
 
 static void suite_main() {

@@ -13,15 +13,15 @@ IoResult ConsoleOutput::write_colored(std::string_view word, Color color) {
         return write_plain(word);
     }
     return shown_up_to([&]() -> IoResult {
-        RETURN_IF_ERROR(terminal_->set_foreground(color));
-        RETURN_IF_ERROR(terminal_->write(word));
+        RUNNER_RETURN_IF_ERROR(terminal_->set_foreground(color));
+        RUNNER_RETURN_IF_ERROR(terminal_->write(word));
         return terminal_->reset_colors();
     }());
 }
 
 IoResult ConsoleOutput::shown_up_to(IoResult result) {
     if (!result) {
-        RETURN_IF_ERROR(target().flush());
+        RUNNER_RETURN_IF_ERROR(target().flush());
     }
     return result;
 }

@@ -24,7 +24,7 @@ class ConsoleOutput {
     IoResult flush() { return target().flush(); }
     // A whole event of plain text: written, then flushed.
     IoResult write_event(std::string_view text) {
-        RETURN_IF_ERROR(write_plain(text));
+        RUNNER_RETURN_IF_ERROR(write_plain(text));
         return flush();
     }
 

@@ -44,13 +44,13 @@ IoResult PrettyFormatter::on_test_slow(const TestRef& test) {
 
 IoResult PrettyFormatter::on_test_finished(const FinishedTest& test, const ReportState& /*state*/) {
     if (multithreaded_) {
-        RETURN_IF_ERROR(out_.write_plain(name_part_text(test, name_width_)));
+        RUNNER_RETURN_IF_ERROR(out_.write_plain(name_part_text(test, name_width_)));
     }
-    RETURN_IF_ERROR(write_result(*test.entry, test.outcome));
+    RUNNER_RETURN_IF_ERROR(write_result(*test.entry, test.outcome));
     if (time_display_ && test.duration) {
-        RETURN_IF_ERROR(write_time_suffix(*test.entry, *test.duration));
+        RUNNER_RETURN_IF_ERROR(write_time_suffix(*test.entry, *test.duration));
     }
-    RETURN_IF_ERROR(out_.write_plain("\n"));
+    RUNNER_RETURN_IF_ERROR(out_.write_plain("\n"));
     return out_.flush();
 }
 
@@ -67,7 +67,7 @@ IoResult PrettyFormatter::write_result(const TestDescriptor& descriptor,
             return out_.write_colored("ignored", Color::YELLOW);
         },
         [&](const outcome::Bench& bench) -> IoResult {
-            RETURN_IF_ERROR(out_.write_colored("bench", Color::CYAN));
+            RUNNER_RETURN_IF_ERROR(out_.write_colored("bench", Color::CYAN));
             return out_.write_plain(": " + bench_samples_text(bench.samples));
         },
         [&](const outcome::TimeLimitFailed&) {
@@ -88,7 +88,7 @@ IoResult PrettyFormatter::write_time_suffix(const TestDescriptor& descriptor, Du
 }
 
 IoResult PrettyFormatter::on_run_finished(const ReportState& state) {
-    RETURN_IF_ERROR(write_run_end(out_, state, RunEndSections{}));
+    RUNNER_RETURN_IF_ERROR(write_run_end(out_, state, RunEndSections{}));
     return out_.flush();
 }
 

@@ -24,7 +24,7 @@ std::string shown_output(const FinishedTest& test) {
 }  // namespace
 
 IoResult write_section(ConsoleOutput& out, std::string_view header, const ResultGroup& tests) {
-    RETURN_IF_ERROR(out.write_plain(header));
+    RUNNER_RETURN_IF_ERROR(out.write_plain(header));
     std::vector<std::string_view> names;
     names.reserve(tests.size());
     std::string blocks;
@@ -42,50 +42,51 @@ IoResult write_section(ConsoleOutput& out, std::string_view header, const Result
         blocks += '\n';
     }
     if (!blocks.empty()) {
-        RETURN_IF_ERROR(out.write_plain("\n"));
-        RETURN_IF_ERROR(out.write_plain(blocks));
+        RUNNER_RETURN_IF_ERROR(out.write_plain("\n"));
+        RUNNER_RETURN_IF_ERROR(out.write_plain(blocks));
     }
-    RETURN_IF_ERROR(out.write_plain(header));
+    RUNNER_RETURN_IF_ERROR(out.write_plain(header));
     std::sort(names.begin(), names.end());
     for (const std::string_view name : names) {
         std::string line = "    ";
         line += name;
         line += '\n';
-        RETURN_IF_ERROR(out.write_plain(line));
+        RUNNER_RETURN_IF_ERROR(out.write_plain(line));
     }
     return {};
 }
 
 IoResult write_run_end(ConsoleOutput& out, const ReportState& state, RunEndSections sections) {
     if (state.show_output) {
-        RETURN_IF_ERROR(write_section(out, "\nsuccesses:\n", state.successes()));
+        RUNNER_RETURN_IF_ERROR(write_section(out, "\nsuccesses:\n", state.successes()));
     }
     if (state.failed != 0) {
         if (const auto failures = state.failures();
             !failures.empty() || sections.failures_when_empty) {
-            RETURN_IF_ERROR(write_section(out, "\nfailures:\n", failures));
+            RUNNER_RETURN_IF_ERROR(write_section(out, "\nfailures:\n", failures));
         }
         if (const auto timed_out = state.time_limit_failures();
             !timed_out.empty() && sections.time_limit_failures) {
-            RETURN_IF_ERROR(write_section(out, "\nfailures (time limit exceeded):\n", timed_out));
+            RUNNER_RETURN_IF_ERROR(
+                write_section(out, "\nfailures (time limit exceeded):\n", timed_out));
         }
     }
     return write_run_summary(out, state);
 }
 
 IoResult write_run_summary(ConsoleOutput& out, const ReportState& state) {
-    RETURN_IF_ERROR(out.write_plain("\ntest result: "));
+    RUNNER_RETURN_IF_ERROR(out.write_plain("\ntest result: "));
     const bool ok = state.failed == 0;
-    RETURN_IF_ERROR(out.write_colored(ok ? "ok" : "FAILED", ok ? Color::GREEN : Color::RED));
+    RUNNER_RETURN_IF_ERROR(out.write_colored(ok ? "ok" : "FAILED", ok ? Color::GREEN : Color::RED));
     std::string counts = ". ";
     counts += std::to_string(state.passed) + " passed; ";
     counts += std::to_string(state.failed) + " failed; ";
     counts += std::to_string(state.ignored) + " ignored; ";
     counts += std::to_string(state.measured) + " measured; ";
     counts += std::to_string(state.filtered_out) + " filtered out";
-    RETURN_IF_ERROR(out.write_plain(counts));
+    RUNNER_RETURN_IF_ERROR(out.write_plain(counts));
     if (state.exec_time) {
-        RETURN_IF_ERROR(
+        RUNNER_RETURN_IF_ERROR(
             out.write_plain("; finished in " + seconds_with_decimals(*state.exec_time, 2)));
     }
     return out.write_plain("\n\n");

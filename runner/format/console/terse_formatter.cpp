@@ -41,7 +41,7 @@ IoResult TerseFormatter::on_test_slow(const TestRef& test) {
 }
 
 IoResult TerseFormatter::on_test_finished(const FinishedTest& test, const ReportState& /*state*/) {
-    RETURN_IF_ERROR(visit_outcome(
+    RUNNER_RETURN_IF_ERROR(visit_outcome(
         test.outcome, [&](const outcome::Ok&) { return write_short_result(".", Color::GREEN); },
         [&](const outcome::Ignored&) { return write_short_result("i", Color::YELLOW); },
         [&](const outcome::Bench& bench) { return write_bench(test, bench.samples); },
@@ -50,7 +50,7 @@ IoResult TerseFormatter::on_test_finished(const FinishedTest& test, const Report
 }
 
 IoResult TerseFormatter::write_short_result(std::string_view mark, Color color) {
-    RETURN_IF_ERROR(out_.write_colored(mark, color));
+    RUNNER_RETURN_IF_ERROR(out_.write_colored(mark, color));
     ++results_written_;
     ++line_column_;
     if (line_column_ % ROW_PERIOD == ROW_PERIOD - 1) {
@@ -63,41 +63,41 @@ IoResult TerseFormatter::write_progress_line() {
     std::string line(1, ' ');
     line.append(std::to_string(results_written_)).append(1, '/');
     line.append(std::to_string(planned_total_)).push_back('\n');
-    RETURN_IF_ERROR(out_.write_plain(line));
+    RUNNER_RETURN_IF_ERROR(out_.write_plain(line));
     line_column_ = 0;
     return {};
 }
 
 IoResult TerseFormatter::write_failure(const TestDescriptor& descriptor) {
     if (line_column_ != 0) {
-        RETURN_IF_ERROR(write_progress_line());
+        RUNNER_RETURN_IF_ERROR(write_progress_line());
     }
     ++results_written_;
-    RETURN_IF_ERROR(out_.write_plain(std::string(descriptor.name) + " --- "));
-    RETURN_IF_ERROR(out_.write_colored("FAILED", Color::RED));
+    RUNNER_RETURN_IF_ERROR(out_.write_plain(std::string(descriptor.name) + " --- "));
+    RUNNER_RETURN_IF_ERROR(out_.write_colored("FAILED", Color::RED));
     return out_.write_plain("\n");
 }
 
 IoResult TerseFormatter::write_bench(const TestRef& test, const BenchSamples& samples) {
     if (multithreaded_) {
-        RETURN_IF_ERROR(out_.write_plain(name_part_text(test, name_width_)));
+        RUNNER_RETURN_IF_ERROR(out_.write_plain(name_part_text(test, name_width_)));
     }
-    RETURN_IF_ERROR(out_.write_colored("bench", Color::CYAN));
+    RUNNER_RETURN_IF_ERROR(out_.write_colored("bench", Color::CYAN));
     return out_.write_plain(": " + bench_samples_text(samples) + "\n");
 }
 
 IoResult TerseFormatter::on_run_finished(const ReportState& state) {
     // Failures past the time limit count as failed but are not listed in this format.
-    RETURN_IF_ERROR(write_run_end(
+    RUNNER_RETURN_IF_ERROR(write_run_end(
         out_, state, RunEndSections{.failures_when_empty = true, .time_limit_failures = false}));
     if (planned_total_ == 1) {
         if (const auto ignored = state.ignored_tests(); ignored.size() == 1) {
             const FinishedTest& test = ignored.front();
             if (const auto message =
                     ignore_message(std::get<outcome::Ignored>(test.outcome), *test.entry)) {
-                RETURN_IF_ERROR(out_.write_plain("test: " + std::string(test.entry->name) +
-                                                 ", ignore_message: " + std::string(*message) +
-                                                 "\n\n"));
+                RUNNER_RETURN_IF_ERROR(
+                    out_.write_plain("test: " + std::string(test.entry->name) +
+                                     ", ignore_message: " + std::string(*message) + "\n\n"));
             }
         }
     }

@@ -11,7 +11,7 @@
 namespace runner::json {
 
 IoResult JsonFormatter::write_line(std::string line) {
-    RETURN_IF_ERROR(out_.write(line));
+    RUNNER_RETURN_IF_ERROR(out_.write(line));
     return out_.flush();
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "platform/fd_sink.hpp"
-#include "platform/hard_end.hpp"
+#include "runner/hard_end/hard_end.hpp"
 
 namespace runner::json {
 

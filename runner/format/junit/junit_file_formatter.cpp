@@ -45,7 +45,7 @@ IoResult JunitFileFormatter::on_run_started(std::size_t, std::optional<std::uint
     head += totals_text(totals_, room);
     head += '>';
     cases_end_ = head.size();
-    RETURN_IF_ERROR(out_.write_at(0, head + std::string(SUITE_CLOSING)));
+    RUNNER_RETURN_IF_ERROR(out_.write_at(0, head + std::string(SUITE_CLOSING)));
     progress_.cases_end.store(cases_end_);
     progress_.totals_at.store(totals_at_);
     return {};
@@ -53,8 +53,8 @@ IoResult JunitFileFormatter::on_run_started(std::size_t, std::optional<std::uint
 
 IoResult JunitFileFormatter::on_test_finished(const FinishedTest& test, const ReportState& state) {
     StringWriter testcase;
-    RETURN_IF_ERROR(write_testcase(testcase, test, state.show_output, CaseStyle::file));
-    RETURN_IF_ERROR(out_.write_at(cases_end_, testcase.text() + std::string(SUITE_CLOSING)));
+    RUNNER_RETURN_IF_ERROR(write_testcase(testcase, test, state.show_output, CaseStyle::file));
+    RUNNER_RETURN_IF_ERROR(out_.write_at(cases_end_, testcase.text() + std::string(SUITE_CLOSING)));
     cases_end_ += testcase.text().size();
     ++totals_.tests;
     if (is_failure(test.outcome)) {
@@ -62,7 +62,7 @@ IoResult JunitFileFormatter::on_test_finished(const FinishedTest& test, const Re
     } else if (std::holds_alternative<outcome::Ignored>(test.outcome)) {
         ++totals_.skipped;
     }
-    RETURN_IF_ERROR(write_totals());
+    RUNNER_RETURN_IF_ERROR(write_totals());
     progress_.cases_end.store(cases_end_);
     progress_.tests.store(totals_.tests);
     progress_.failures.store(totals_.failures);

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/hard_end.hpp"
 #include "runner/format/junit/junit_file_formatter.hpp"
+#include "runner/hard_end/hard_end.hpp"
 
 namespace runner::junit {
 

@@ -8,7 +8,7 @@
 namespace runner::junit {
 
 IoResult JunitFormatter::on_run_started(std::size_t, std::optional<std::uint64_t>) {
-    RETURN_IF_ERROR(out_.write(DECLARATION));
+    RUNNER_RETURN_IF_ERROR(out_.write(DECLARATION));
     return out_.flush();
 }
 
@@ -17,11 +17,11 @@ IoResult JunitFormatter::on_run_finished(const ReportState& state) {
         "<testsuite name=\"test\" package=\"test\" id=\"0\" errors=\"0\" failures=\"" +
         std::to_string(state.failed) + "\" tests=\"" + std::to_string(state.total) +
         "\" skipped=\"" + std::to_string(state.ignored) + "\" >";
-    RETURN_IF_ERROR(write_pieces(out_, {"<testsuites>", suite}));
+    RUNNER_RETURN_IF_ERROR(write_pieces(out_, {"<testsuites>", suite}));
     for (const FinishedTest& test : state.results) {
-        RETURN_IF_ERROR(write_testcase(out_, test, state.show_output, CaseStyle::console));
+        RUNNER_RETURN_IF_ERROR(write_testcase(out_, test, state.show_output, CaseStyle::console));
     }
-    RETURN_IF_ERROR(write_pieces(
+    RUNNER_RETURN_IF_ERROR(write_pieces(
         out_, {"<system-out/>", "<system-err/>", "</testsuite>", "</testsuites>", "\n"}));
     return out_.flush();
 }

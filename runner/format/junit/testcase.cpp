@@ -51,7 +51,7 @@ std::string skipped_piece(const std::optional<std::string_view>& reason) {
 
 IoResult write_pieces(Writer& out, std::initializer_list<std::string_view> pieces) {
     for (const std::string_view piece : pieces) {
-        RETURN_IF_ERROR(out.write(piece));
+        RUNNER_RETURN_IF_ERROR(out.write(piece));
     }
     return {};
 }
@@ -120,9 +120,10 @@ IoResult write_testcase(Writer& out, const FinishedTest& test, bool show_output,
     if (std::holds_alternative<outcome::TimeLimitFailed>(test.outcome)) {
         return write_pieces(out, {opened, "<failure type=\"timeout\"/>", "</testcase>"});
     }
-    RETURN_IF_ERROR(write_pieces(out, {opened, failure_piece(test.outcome, style)}));
+    RUNNER_RETURN_IF_ERROR(write_pieces(out, {opened, failure_piece(test.outcome, style)}));
     if (!output.empty()) {
-        RETURN_IF_ERROR(write_pieces(out, {"<system-out>", as_cdata(output), "</system-out>"}));
+        RUNNER_RETURN_IF_ERROR(
+            write_pieces(out, {"<system-out>", as_cdata(output), "</system-out>"}));
     }
     return write_pieces(out, {"</testcase>"});
 }

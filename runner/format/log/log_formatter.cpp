@@ -6,12 +6,12 @@
 namespace runner {
 
 IoResult LogFormatter::on_test_listed(const TestRef& test, std::string_view kind) {
-    RETURN_IF_ERROR(out_.write(listing_log_line(*test.entry, kind)));
+    RUNNER_RETURN_IF_ERROR(out_.write(listing_log_line(*test.entry, kind)));
     return out_.flush();
 }
 
 IoResult LogFormatter::on_test_finished(const FinishedTest& test, const ReportState& /*state*/) {
-    RETURN_IF_ERROR(out_.write(run_log_line(test)));
+    RUNNER_RETURN_IF_ERROR(out_.write(run_log_line(test)));
     return out_.flush();
 }
 

@@ -4,7 +4,7 @@
 #include <limits>
 #include <utility>
 
-#include "platform/panic.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace service::db {
 namespace {

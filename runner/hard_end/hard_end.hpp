@@ -4,15 +4,15 @@
 #include <span>
 #include <string_view>
 
-#include "platform/capture.hpp"
-#include "platform/running_tests.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace platform {
 
 // A hard end is an end of the process that the run's coordinator cannot report: a fatal
 // signal, an exit while tests run, a test past its time limit. Each one, in this order:
 //
-//   1. close_report_gate() (platform/report_gate.hpp): from then on it writes alone;
+//   1. close_report_gate() (runner/hard_end/report_gate.hpp): from then on it writes alone;
 //   2. report_hard_end_test() for each test it names, or report_running_tests_at_hard_end();
 //   3. its own "error: ..." lines on standard error;
 //   4. finish_hard_end_report() with what ended the run;

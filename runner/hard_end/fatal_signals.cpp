@@ -1,16 +1,16 @@
-#include "platform/fatal_signals.hpp"
+#include "runner/hard_end/fatal_signals.hpp"
 
 #include <signal.h>
 #include <unistd.h>
 
 #include <span>
 
-#include "platform/hard_end.hpp"
-#include "platform/panic.hpp"
 #include "platform/process.hpp"
-#include "platform/report_gate.hpp"
-#include "platform/running_tests.hpp"
 #include "platform/signal_names.hpp"
+#include "runner/hard_end/hard_end.hpp"
+#include "runner/hard_end/report_gate.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace platform {
 namespace {

@@ -1,12 +1,12 @@
-#include "platform/test_ownership.hpp"
+#include "runner/runtime/test_ownership.hpp"
 
 #include <exception>
 #include <mutex>
 #include <utility>
 
-#include "platform/exception_report.hpp"
-#include "platform/panic.hpp"
-#include "platform/running_tests.hpp"
+#include "runner/runtime/exception_report.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/running_tests.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 #include <time.h>
 

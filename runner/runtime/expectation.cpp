@@ -1,10 +1,10 @@
-#include "platform/expectation.hpp"
+#include "runner/runtime/expectation.hpp"
 
-#include "platform/capture.hpp"
-#include "platform/panic.hpp"
-#include "platform/panic_context.hpp"
-#include "platform/running_tests.hpp"
-#include "platform/test_ownership.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/panic_context.hpp"
+#include "runner/runtime/running_tests.hpp"
+#include "runner/runtime/test_ownership.hpp"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/report_gate.hpp"
+#include "runner/hard_end/report_gate.hpp"
 
 #include <time.h>
 #include <unistd.h>
@@ -6,7 +6,7 @@
 #include <atomic>
 #include <cstdint>
 
-#include "platform/running_tests.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/termination.hpp"
+#include "runner/hard_end/termination.hpp"
 
 #include <unistd.h>
 
@@ -7,13 +7,13 @@
 #include <source_location>
 #include <string>
 
-#include "platform/capture.hpp"
-#include "platform/fatal_signals.hpp"
-#include "platform/hard_end.hpp"
-#include "platform/panic.hpp"
 #include "platform/process.hpp"
-#include "platform/report_gate.hpp"
-#include "platform/running_tests.hpp"
+#include "runner/hard_end/fatal_signals.hpp"
+#include "runner/hard_end/hard_end.hpp"
+#include "runner/hard_end/report_gate.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace platform {
 namespace {

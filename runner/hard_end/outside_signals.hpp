@@ -22,12 +22,12 @@ inline constexpr std::chrono::seconds END_AT_ONCE_LIMIT{3};
 // starts no new test, reports the tests still running as failed, finishes the report and calls
 // finish(), which ends the process by the signal's default action. A watcher thread allows it
 // OUTSIDE_SIGNAL_GRACE: past that, or at a second such signal, the watcher ends the run at once
-// as a hard end (platform/hard_end.hpp), on a thread of its own: "error: the run received {SIGNAME}
-// while tests were running: {names}" on standard error, the report completed for the running tests
-// with "the run received {SIGNAME}" as the cause and their output so far, then the default action
-// of that signal. SIGQUIT finishes nothing: that end at once. A signal during an end at once, or an
-// end at once past END_AT_ONCE_LIMIT, ends the process there. A signal ignored when the watch
-// starts stays ignored. After let_outside_signals_pass() a watch does nothing.
+// as a hard end (runner/hard_end/hard_end.hpp), on a thread of its own: "error: the run received
+// {SIGNAME} while tests were running: {names}" on standard error, the report completed for the
+// running tests with "the run received {SIGNAME}" as the cause and their output so far, then the
+// default action of that signal. SIGQUIT finishes nothing: that end at once. A signal during an end
+// at once, or an end at once past END_AT_ONCE_LIMIT, ends the process there. A signal ignored when
+// the watch starts stays ignored. After let_outside_signals_pass() a watch does nothing.
 class OutsideSignalWatch {
   public:
     OutsideSignalWatch();

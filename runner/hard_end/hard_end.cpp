@@ -1,11 +1,11 @@
-#include "platform/hard_end.hpp"
+#include "runner/hard_end/hard_end.hpp"
 
 #include <unistd.h>
 
 #include <atomic>
 
 #include "platform/process.hpp"
-#include "platform/report_gate.hpp"
+#include "runner/hard_end/report_gate.hpp"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/outside_signals.hpp"
+#include "runner/hard_end/outside_signals.hpp"
 
 #include <pthread.h>
 #include <unistd.h>
@@ -6,15 +6,15 @@
 #include <atomic>
 #include <cerrno>
 
-#include "platform/coordinator_wake.hpp"
-#include "platform/fatal_signals.hpp"
-#include "platform/hard_end.hpp"
-#include "platform/panic.hpp"
 #include "platform/process.hpp"
-#include "platform/report_gate.hpp"
-#include "platform/running_tests.hpp"
 #include "platform/semaphore.hpp"
 #include "platform/signal_names.hpp"
+#include "runner/hard_end/coordinator_wake.hpp"
+#include "runner/hard_end/fatal_signals.hpp"
+#include "runner/hard_end/hard_end.hpp"
+#include "runner/hard_end/report_gate.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 // Weak: defined only by ThreadSanitizer's runtime, GCC's and Clang's alike.
 extern "C" void __tsan_init() __attribute__((weak));

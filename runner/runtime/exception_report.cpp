@@ -1,4 +1,4 @@
-#include "platform/exception_report.hpp"
+#include "runner/runtime/exception_report.hpp"
 
 #include <cxxabi.h>
 
@@ -7,9 +7,9 @@
 #include <memory>
 #include <typeinfo>
 
-#include "platform/capture.hpp"
-#include "platform/panic.hpp"
-#include "platform/test_skip.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/test_skip.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/coordinator_wake.hpp"
+#include "runner/hard_end/coordinator_wake.hpp"
 
 #include "platform/semaphore.hpp"
 

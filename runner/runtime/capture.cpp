@@ -1,4 +1,4 @@
-#include "platform/capture.hpp"
+#include "runner/runtime/capture.hpp"
 
 #include <time.h>
 #include <unistd.h>
@@ -10,7 +10,7 @@
 #include <utility>
 
 #include "platform/process.hpp"
-#include "platform/running_tests.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace platform {
 namespace {

@@ -11,7 +11,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/capture.hpp"
+#include "runner/runtime/capture.hpp"
 
 namespace platform {
 

@@ -1,4 +1,4 @@
-#include "platform/foreign_threads.hpp"
+#include "runner/runtime/foreign_threads.hpp"
 
 #include <cxxabi.h>
 #include <dlfcn.h>
@@ -8,12 +8,12 @@
 #include <memory>
 #include <new>
 
-#include "platform/capture.hpp"
-#include "platform/panic.hpp"
 #include "platform/process.hpp"
-#include "platform/running_tests.hpp"
 #include "platform/signal_stack.hpp"
-#include "platform/test_ownership.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/running_tests.hpp"
+#include "runner/runtime/test_ownership.hpp"
 
 using CreateThread = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
 

@@ -8,7 +8,7 @@ namespace platform {
 // test runs, on one of the test's threads, belongs to that test whoever creates it (std::thread,
 // a library's pool): it starts with the creator's capture buffer and test, named after the test,
 // on an alternate signal stack of its own, and an exception that would leave it fails the test
-// (platform/test_ownership.hpp) and ends the thread there. Threads created elsewhere start as
+// (runner/runtime/test_ownership.hpp) and ends the thread there. Threads created elsewhere start as
 // they asked. The definition forwards to a sanitizer's interceptor when the program has one,
 // else to the next definition (the C library's); a fully static program has none unless it
 // links glibc's own with -Wl,--undefined=__pthread_create.

@@ -1,4 +1,4 @@
-#include "platform/exit_guard.hpp"
+#include "runner/hard_end/exit_guard.hpp"
 
 #include <unistd.h>
 
@@ -7,10 +7,11 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/hard_end.hpp"
 #include "platform/process.hpp"
-#include "platform/report_gate.hpp"
-#include "platform/running_tests.hpp"
+#include "runner/hard_end/hard_end.hpp"
+#include "runner/hard_end/report_gate.hpp"
+#include "runner/runtime/failure_status.hpp"
+#include "runner/runtime/running_tests.hpp"
 
 namespace platform {
 namespace {

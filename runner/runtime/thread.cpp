@@ -1,4 +1,4 @@
-#include "platform/thread.hpp"
+#include "runner/runtime/thread.hpp"
 
 #include <cxxabi.h>
 #include <link.h>
@@ -18,16 +18,16 @@
 #include <utility>
 #include <vector>
 
-#include "platform/capture.hpp"
 #include "platform/deadline.hpp"
 #include "platform/decimal.hpp"
 #include "platform/environment.hpp"
-#include "platform/foreign_threads.hpp"
-#include "platform/panic.hpp"
 #include "platform/process.hpp"
-#include "platform/running_tests.hpp"
 #include "platform/signal_stack.hpp"
-#include "platform/test_ownership.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/foreign_threads.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/running_tests.hpp"
+#include "runner/runtime/test_ownership.hpp"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/panic_context.hpp"
+#include "runner/runtime/panic_context.hpp"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/thread_memory.hpp"
+#include "runner/runtime/thread_memory.hpp"
 
 #include <sys/mman.h>
 #include <unistd.h>
@@ -8,7 +8,7 @@
 #include <limits>
 
 #include "platform/signal_stack.hpp"
-#include "platform/thread.hpp"
+#include "runner/runtime/thread.hpp"
 
 namespace platform {
 namespace {

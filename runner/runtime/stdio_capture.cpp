@@ -1,4 +1,4 @@
-#include "platform/stdio_capture.hpp"
+#include "runner/runtime/stdio_capture.hpp"
 
 #include <sys/types.h>
 #include <unistd.h>
@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <string_view>
 
-#include "platform/capture.hpp"
+#include "runner/runtime/capture.hpp"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/test_properties.hpp"
+#include "runner/runtime/test_properties.hpp"
 
 #include <algorithm>
 

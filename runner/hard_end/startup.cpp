@@ -1,16 +1,17 @@
-#include "platform/startup.hpp"
+#include "runner/hard_end/startup.hpp"
 
 #include <csignal>
 #include <exception>
 #include <source_location>
 
-#include "platform/capture.hpp"
-#include "platform/exit_guard.hpp"
-#include "platform/fatal_signals.hpp"
-#include "platform/panic.hpp"
 #include "platform/process.hpp"
 #include "platform/signal_stack.hpp"
-#include "platform/termination.hpp"
+#include "runner/hard_end/exit_guard.hpp"
+#include "runner/hard_end/fatal_signals.hpp"
+#include "runner/hard_end/termination.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/failure_status.hpp"
+#include "runner/runtime/panic.hpp"
 
 namespace platform {
 namespace {

@@ -1,4 +1,4 @@
-#include "platform/panic.hpp"
+#include "runner/runtime/panic.hpp"
 
 #include <execinfo.h>
 #include <unistd.h>
@@ -7,10 +7,11 @@
 #include <cstdlib>
 #include <memory>
 
-#include "platform/capture.hpp"
 #include "platform/environment.hpp"
-#include "platform/panic_context.hpp"
 #include "platform/process.hpp"
+#include "runner/runtime/capture.hpp"
+#include "runner/runtime/failure_status.hpp"
+#include "runner/runtime/panic_context.hpp"
 
 namespace platform {
 namespace {

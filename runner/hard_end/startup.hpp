@@ -1,0 +1,17 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+namespace platform {
+
+// The platform's start-up, called by a program's main(argc, argv): keeps the arguments,
+// names the main thread "main", installs the capturing streams, the termination handler, the
+// fatal-signal report with the main thread's alternate signal stack and the exit guard,
+// runs `main_routine` and returns 0.
+int start(int argc, char** argv, void (*main_routine)());
+
+// The argument vector kept by start(), the program's name first. Bytes as passed.
+const std::vector<std::string>& arguments();
+
+}  // namespace platform
