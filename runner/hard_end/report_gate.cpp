@@ -1,11 +1,12 @@
 #include "runner/hard_end/report_gate.hpp"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cstdint>
 
+#include "platform/monotonic_clock.hpp"
+#include "platform/pause.hpp"
 #include "runner/runtime/running_tests.hpp"
 
 namespace platform {
@@ -27,8 +28,7 @@ constexpr std::int64_t MAX_WAIT_NS = std::chrono::nanoseconds(REPORT_GATE_MAX_WA
 }
 
 void sleep_one_step() noexcept {
-    timespec step{0, WAIT_STEP_NS};
-    ::nanosleep(&step, nullptr);
+    pause_for_ns(WAIT_STEP_NS);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "platform/monotonic_clock.hpp"
 #include "runner/hard_end/outside_signals.hpp"
 #include "runner/run/abandoned_test.hpp"
 #include "runner/run/outcome.hpp"

@@ -6,6 +6,7 @@
 #include <mutex>
 #include <utility>
 
+#include "platform/monotonic_clock.hpp"
 #include "runner/hard_end/coordinator_wake.hpp"
 #include "runner/hard_end/outside_signals.hpp"
 #include "runner/run/abandoned_test.hpp"

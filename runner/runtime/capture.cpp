@@ -1,6 +1,5 @@
 #include "runner/runtime/capture.hpp"
 
-#include <time.h>
 #include <unistd.h>
 
 #include <iostream>
@@ -9,6 +8,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "platform/pause.hpp"
 #include "platform/process.hpp"
 #include "runner/runtime/running_tests.hpp"
 
@@ -109,8 +109,7 @@ bool CaptureBuffer::try_write_to_fd(int fd) const noexcept {
 }
 
 void CaptureBuffer::pause_between_attempts() noexcept {
-    timespec pause{0, 1'000'000};
-    ::nanosleep(&pause, nullptr);
+    pause_for_ns(1'000'000);
 }
 
 std::optional<std::string> CaptureBuffer::try_contents() const {

@@ -1,7 +1,5 @@
 #include "runner/runtime/running_tests.hpp"
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstring>
 
@@ -277,12 +275,6 @@ void set_current_test(const RunningTestTicket& ticket) noexcept {
 
 RunningTestTicket current_test() noexcept {
     return current_ticket;
-}
-
-std::int64_t monotonic_now_ns() noexcept {
-    timespec now{};
-    ::clock_gettime(CLOCK_MONOTONIC, &now);
-    return static_cast<std::int64_t>(now.tv_sec) * 1'000'000'000 + now.tv_nsec;
 }
 
 }  // namespace platform

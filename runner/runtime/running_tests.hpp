@@ -171,9 +171,6 @@ RunningTests* published_running_tests() noexcept;
 void set_current_test(const RunningTestTicket& ticket) noexcept;
 RunningTestTicket current_test() noexcept;
 
-// The monotonic clock in nanoseconds, as the table keeps start times.
-std::int64_t monotonic_now_ns() noexcept;
-
 template <typename Visit>
 void RunningTests::visit(Visit&& visit) const noexcept {
     // Repeated selection of the smallest sequence above the last one: no allocation, and the

@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include "platform/fd_sink.hpp"
+#include "platform/monotonic_clock.hpp"
 #include "runner/format/junit/cdata.hpp"
 #include "runner/format/junit/junit_names.hpp"
 #include "runner/format/junit/xml_attribute.hpp"
