@@ -1,6 +1,7 @@
 """The include rule between the runner's layers, checked over the sources.
 
-- Nothing under runner/run includes a file of one format (runner/format/<format>/...).
+- Nothing under runner/run includes runner/format: the run reports through the interface in
+  runner/report.
 - Nothing under runner/format includes runner/run.
 - No header directly under runner/ (what a test file includes) includes runner/format.
 - Nothing under runner/report includes runner/format, runner/run or runner/options.
@@ -44,8 +45,8 @@ def violations(root):
                     found.append(f"{path}: includes {target} ({rule})")
 
     check(_sources(root, "runner/run"),
-          lambda t: re.match(r"runner/format/[^/]+/", t) is not None,
-          "the run includes no concrete format")
+          lambda t: t.startswith("runner/format/"),
+          "the run includes no format")
     check(_sources(root, "runner/format"),
           lambda t: t.startswith("runner/run/"),
           "the formats do not include the run")
@@ -76,6 +77,7 @@ class DependencyRule(unittest.TestCase):
     def test_each_broken_rule_is_found(self):
         cases = {
             "runner/run/loop.cpp": '#include "runner/format/console/pretty_formatter.hpp"',
+            "runner/run/report.cpp": '#include "runner/format/writer.hpp"',
             "runner/format/json/line.cpp": '#include "runner/run/run_tests.hpp"',
             "runner/check.hpp": '#  include "runner/format/writer.hpp"',
             "runner/report/state.hpp": '#include "runner/options/run_options.hpp"',
@@ -84,7 +86,7 @@ class DependencyRule(unittest.TestCase):
             "runner/gtest/entry.cpp": '#include "runner/run/run_tests.hpp"',
         }
         allowed = {
-            "runner/run/report.cpp": '#include "runner/format/report_formatter.hpp"',
+            "runner/run/run_report.cpp": '#include "runner/report/report_formatter.hpp"',
             "runner/format/fan_out.cpp": '#include "runner/report/report_state.hpp"',
             "runner/format/console/lines.cpp": '#include "runner/format/writer.hpp"',
             "runner/text_form.hpp": '#include "runner/text/text_forms.hpp"',
