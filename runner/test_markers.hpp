@@ -49,7 +49,7 @@
 #include "runner/markers/declaration.hpp"
 #include "runner/markers/fixture.hpp"
 #include "runner/markers/modifiers.hpp"
-#include "runner/markers/rows.hpp"
+#include "runner/markers/preprocessor_repetition.hpp"
 #include "runner/markers/test_name.hpp"
 #include "runner/registry.hpp"
 #include "runner/table_check.hpp"
@@ -59,16 +59,25 @@
 #define RUNNER_TEST_KIND unit
 #endif
 
-// Completed by each marker with the name of the type that carries its position.
+// A typedef without its name, which carries the position of the marker's own name as a type. It
+// is never used alone: the macro written right after it must begin with the typedef's name and
+// a semicolon (RUNNER_TC_ begins with `RUNNER_tc_at_##name;`), which completes the declaration.
 #define RUNNER_MARKER_AT_                                                         \
     typedef ::runner::markers::MarkerAt<::std::source_location::current().line(), \
                                         ::std::source_location::current().column()>
 
-// The same for a marker written with the prefix RUNNER_, whose name begins further on.
-#define RUNNER_PREFIXED_MARKER_AT_                                                \
-    typedef ::runner::markers::MarkerAt<::std::source_location::current().line(), \
-                                        ::std::source_location::current().column() + 7>
+// RUNNER_MARKER_AT_ for a marker written with the prefix RUNNER_: the position GCC and Clang
+// give is that of the prefix, and the name the marker reports (TC, BM, ...) begins after it.
+#define RUNNER_PREFIXED_MARKER_AT_                                                   \
+    typedef ::runner::markers::MarkerAt<::std::source_location::current().line(),    \
+                                        ::std::source_location::current().column() + \
+                                            (sizeof("RUNNER_") - 1)>
 
+// Each marker is object-like and expands to its position's unnamed typedef followed by the
+// name of its function-like part, which the arguments after the marker then call; that part
+// names the typedef with its first token. RUNNER_TC, RUNNER_BM, RUNNER_TC_CASES, RUNNER_TC_TYPES
+// and RUNNER_TC_WITH take the prefixed position; TC, BM, TC_CASES, TC_TYPES and TC_WITH the
+// position as given.
 #define RUNNER_TC RUNNER_PREFIXED_MARKER_AT_ RUNNER_TC_
 #define RUNNER_BM RUNNER_PREFIXED_MARKER_AT_ RUNNER_BM_
 #define RUNNER_TC_CASES RUNNER_PREFIXED_MARKER_AT_ RUNNER_TC_CASES_
@@ -116,6 +125,7 @@
             ::runner::TestKind::RUNNER_TEST_KIND, test_fn, bench_fn, RUNNER_tc_modifiers_##name); \
     static const ::runner::TestRegistration RUNNER_tc_registration_##name{name##_descriptor};
 
+// After RUNNER_MARKER_AT_: its first token names the position's typedef.
 #define RUNNER_TC_(name, ...)               \
     RUNNER_tc_at_##name;                    \
     static void name();                     \
@@ -128,13 +138,15 @@
         nullptr __VA_OPT__(, ) __VA_ARGS__) \
     static void name()
 
+// After RUNNER_MARKER_AT_: its first token names the position's typedef.
 #define RUNNER_BM_(name, ...)                                                   \
     RUNNER_tc_at_##name;                                                        \
     static void name(::runner::Bencher& bencher);                               \
     RUNNER_MARKED_TEST_(name, "BM(", nullptr, &name __VA_OPT__(, ) __VA_ARGS__) \
     static void name([[maybe_unused]] ::runner::Bencher& bencher)
 
-// The body is a member function of a class of this file's own, derived from the fixture.
+// The body is a member function of a class of this file's own, derived from the fixture. After
+// RUNNER_MARKER_AT_: its first token names the position's typedef.
 #define RUNNER_TC_WITH_(fixture, name, ...)                                        \
     RUNNER_tc_at_##name;                                                           \
     namespace {                                                                    \
@@ -188,6 +200,7 @@
     static const ::runner::TestRegistration RUNNER_##kind##_registration_##id{                \
         RUNNER_##kind##_case_##id};
 
+// After RUNNER_MARKER_AT_: its first token names the position's typedef.
 #define RUNNER_TC_CASES_(name, parameters, ...)                                       \
     RUNNER_cases_at_##name;                                                           \
     static void RUNNER_cases_body_##name parameters;                                  \
@@ -210,6 +223,7 @@
                                          RUNNER_PP_STRING(label)},                                 \
             &RUNNER_cases_body_##name RUNNER_PP_COMMA_VALUES values))
 
+// After RUNNER_MARKER_AT_: its first token names the position's typedef.
 #define RUNNER_TC_TYPES_(name, parameter, ...)                \
     RUNNER_types_at_##name;                                   \
     template <typename parameter>                             \

@@ -3,7 +3,7 @@
 #include <memory>
 #include <vector>
 
-#include "runner/format/report_formatter.hpp"
+#include "runner/report/report_formatter.hpp"
 
 namespace runner {
 

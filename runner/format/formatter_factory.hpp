@@ -4,9 +4,9 @@
 #include <memory>
 
 #include "runner/format/junit/junit_file_formatter.hpp"
-#include "runner/format/report_formatter.hpp"
 #include "runner/format/writer.hpp"
 #include "runner/options/run_options.hpp"
+#include "runner/report/report_formatter.hpp"
 
 namespace runner {
 

@@ -4,7 +4,7 @@
 #include <string>
 #include <string_view>
 
-#include "runner/format/io_error.hpp"
+#include "runner/report/io_error.hpp"
 
 namespace runner {
 

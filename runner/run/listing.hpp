@@ -2,9 +2,9 @@
 
 #include <span>
 
-#include "runner/format/io_error.hpp"
-#include "runner/format/report_formatter.hpp"
 #include "runner/options/run_options.hpp"
+#include "runner/report/io_error.hpp"
+#include "runner/report/report_formatter.hpp"
 #include "runner/test_descriptor.hpp"
 
 namespace runner {

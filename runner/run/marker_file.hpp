@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "runner/format/io_error.hpp"
+#include "runner/report/io_error.hpp"
 
 namespace runner {
 

@@ -7,7 +7,7 @@
 #include <optional>
 #include <vector>
 
-#include "runner/format/io_error.hpp"
+#include "runner/report/io_error.hpp"
 #include "runner/run/launcher.hpp"
 #include "runner/run/run_report.hpp"
 #include "runner/run/selection.hpp"

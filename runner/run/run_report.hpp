@@ -1,8 +1,8 @@
 #pragma once
 
-#include "runner/format/io_error.hpp"
-#include "runner/format/report_formatter.hpp"
 #include "runner/report/finished_test.hpp"
+#include "runner/report/io_error.hpp"
+#include "runner/report/report_formatter.hpp"
 #include "runner/report/report_state.hpp"
 #include "runner/runtime/running_tests.hpp"
 

@@ -4,10 +4,10 @@
 #include <expected>
 #include <span>
 
-#include "runner/format/io_error.hpp"
-#include "runner/format/report_formatter.hpp"
 #include "runner/options/run_options.hpp"
 #include "runner/options/test_protocol.hpp"
+#include "runner/report/io_error.hpp"
+#include "runner/report/report_formatter.hpp"
 #include "runner/run/launcher.hpp"
 #include "runner/run/verdict.hpp"
 #include "runner/test_descriptor.hpp"

@@ -8,8 +8,8 @@
 
 #include <gtest/gtest.h>
 
-#include "runner/format/report_formatter.hpp"
 #include "runner/format/writer.hpp"
+#include "runner/report/report_formatter.hpp"
 #include "runner/report/report_state.hpp"
 #include "runner/test_descriptor.hpp"
 #include "tests/support/finished_tests.hpp"

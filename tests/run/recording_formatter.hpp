@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "runner/format/report_formatter.hpp"
+#include "runner/report/report_formatter.hpp"
 
 namespace runner::test_support {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "platform/propagate.hpp"
-#include "runner/format/io_error.hpp"
 #include "runner/format/writer.hpp"
+#include "runner/report/io_error.hpp"
 
 namespace runner::console {
 

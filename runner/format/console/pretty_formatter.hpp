@@ -4,8 +4,8 @@
 #include <optional>
 
 #include "runner/format/console/console_output.hpp"
-#include "runner/format/report_formatter.hpp"
 #include "runner/options/run_options.hpp"
+#include "runner/report/report_formatter.hpp"
 
 namespace runner::console {
 

@@ -3,8 +3,8 @@
 #include <string_view>
 
 #include "runner/format/console/console_output.hpp"
-#include "runner/format/io_error.hpp"
 #include "runner/report/finished_test.hpp"
+#include "runner/report/io_error.hpp"
 #include "runner/report/report_state.hpp"
 #include "runner/report/result_group.hpp"
 

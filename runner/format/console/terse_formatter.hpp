@@ -3,7 +3,7 @@
 #include <cstddef>
 
 #include "runner/format/console/console_output.hpp"
-#include "runner/format/report_formatter.hpp"
+#include "runner/report/report_formatter.hpp"
 
 namespace runner::console {
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "runner/format/report_formatter.hpp"
 #include "runner/format/writer.hpp"
+#include "runner/report/report_formatter.hpp"
 
 namespace runner::json {
 

@@ -7,8 +7,8 @@
 #include <span>
 #include <string_view>
 
-#include "runner/format/report_formatter.hpp"
 #include "runner/format/writer.hpp"
+#include "runner/report/report_formatter.hpp"
 
 namespace runner::junit {
 

@@ -7,8 +7,8 @@
 #include <string_view>
 #include <vector>
 
-#include "runner/format/report_formatter.hpp"
 #include "runner/format/writer.hpp"
+#include "runner/report/report_formatter.hpp"
 
 namespace runner::junit {
 

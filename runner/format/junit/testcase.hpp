@@ -4,10 +4,10 @@
 #include <string>
 #include <string_view>
 
-#include "runner/format/io_error.hpp"
 #include "runner/format/junit/junit_names.hpp"
 #include "runner/format/writer.hpp"
 #include "runner/report/finished_test.hpp"
+#include "runner/report/io_error.hpp"
 
 namespace runner::junit {
 

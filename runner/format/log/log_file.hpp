@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "platform/unique_fd.hpp"
-#include "runner/format/io_error.hpp"
 #include "runner/format/writer.hpp"
+#include "runner/report/io_error.hpp"
 
 namespace runner {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "runner/format/report_formatter.hpp"
 #include "runner/format/writer.hpp"
+#include "runner/report/report_formatter.hpp"
 
 namespace runner {
 

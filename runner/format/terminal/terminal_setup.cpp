@@ -24,7 +24,10 @@ std::unique_ptr<TerminalWriter> choose_terminal(Writer& out, const platform::Env
 }
 
 std::unique_ptr<TerminalWriter> setup_terminal(Writer& out, const platform::Environment& env) {
-    // This build has no console API; a system with one passes it here.
+    // On Windows a console without a terminal description takes its colours through the
+    // console's own calls, which ConsoleWriter makes; only a Windows build has those calls, and
+    // it passes its ConsoleApi here. This build has none, so a TERM it cannot describe means
+    // plain bytes.
     return choose_terminal(out, env, nullptr);
 }
 

@@ -5,8 +5,8 @@
 #include <optional>
 #include <string_view>
 
-#include "runner/format/io_error.hpp"
 #include "runner/report/finished_test.hpp"
+#include "runner/report/io_error.hpp"
 #include "runner/report/listing_state.hpp"
 #include "runner/report/report_state.hpp"
 #include "runner/report/test_ref.hpp"

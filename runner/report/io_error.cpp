@@ -1,4 +1,4 @@
-#include "runner/format/io_error.hpp"
+#include "runner/report/io_error.hpp"
 
 #include <cerrno>
 #include <cstring>

@@ -1,10 +1,10 @@
 #pragma once
 
-// Preprocessor steps over the rows of a table marker: RUNNER_PP_FOR_EACH(macro, context, items...)
-// gives macro(context, item) for every item, up to 342 of them (what the rescans below allow
-// for the two passes of a table marker); more leave unexpanded tokens behind, a compile error. An
-// item is a row, "(label, values...)", or a modifier such as ignore("why"), told apart by
-// RUNNER_PP_IS_ROW.
+// The preprocessor's repetition, over the items of a table marker:
+// RUNNER_PP_FOR_EACH(macro, context, items...) gives macro(context, item) for every item, up to
+// 342 of them (what the rescans below allow for the two passes of a table marker); more leave
+// unexpanded tokens behind, a compile error. An item is a row, "(label, values...)", or a
+// modifier such as ignore("why"), told apart by RUNNER_PP_IS_ROW.
 
 // Each level rescans four times what the level below does; every rescan takes one step.
 #define RUNNER_PP_EXPAND(...) \
