@@ -19,4 +19,8 @@ int open_file(const char* path, int flags, mode_t mode) {
     return moved;
 }
 
+int create_file(const char* path) {
+    return open_file(path, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+}
+
 }  // namespace platform

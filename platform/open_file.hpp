@@ -9,4 +9,8 @@ namespace platform {
 // written into a log file opened as descriptor 1). -1 with errno set when it fails.
 int open_file(const char* path, int flags, mode_t mode = 0);
 
+// open_file() for writing only: the file is created (mode 0666 less the umask), or emptied when
+// it exists.
+int create_file(const char* path);
+
 }  // namespace platform

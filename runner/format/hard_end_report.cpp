@@ -1,9 +1,8 @@
 #include "runner/format/hard_end_report.hpp"
 
-#include <unistd.h>
-
 #include "platform/fd_sink.hpp"
 #include "platform/process.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/format/json/json_hard_end.hpp"
 
 namespace runner {
@@ -17,7 +16,7 @@ void RunHardEndReport::report_test(const platform::HardEndTest& test) noexcept {
     if (test.capture == nullptr) {
         return;
     }
-    const int fd = format_ == OutputFormat::junit ? STDERR_FILENO : report_fd_;
+    const int fd = format_ == OutputFormat::junit ? platform::STDERR_FD : report_fd_;
     test.capture->try_read([fd](std::string_view bytes) { platform::write_all_to_fd(fd, bytes); },
                            platform::CAPTURE_READ_ATTEMPTS);
 }

@@ -1,13 +1,14 @@
 #include "runner/hard_end/exit_guard.hpp"
 
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
 
+#include "platform/exit_hooks.hpp"
 #include "platform/process.hpp"
+#include "platform/process_id.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/hard_end/hard_end.hpp"
 #include "runner/hard_end/report_gate.hpp"
 #include "runner/runtime/failure_status.hpp"
@@ -16,10 +17,10 @@
 namespace platform {
 namespace {
 
-pid_t guarded_process = 0;
+int guarded_process = 0;
 
 void write_text(std::string_view text) {
-    write_all_to_fd(STDERR_FILENO, text);
+    write_all_to_fd(STDERR_FD, text);
 }
 
 bool any_test_running(const RunningTests& table) {
@@ -30,7 +31,7 @@ bool any_test_running(const RunningTests& table) {
 
 // Reads the table without locks: the thread that exits may be one that a lock holder waits for.
 void end_if_tests_are_running(std::optional<int> status) {
-    if (::getpid() != guarded_process || process_is_ending()) {
+    if (current_process_id() != guarded_process || process_is_ending()) {
         return;
     }
     const RunningTests* table = published_running_tests();
@@ -65,7 +66,7 @@ void end_if_tests_are_running(std::optional<int> status) {
     exit_process_at_once(FAILURE_STATUS);
 }
 
-void on_exit_call(int status, void*) {
+void on_exit_call(int status) {
     end_if_tests_are_running(status);
 }
 
@@ -76,8 +77,8 @@ void on_quick_exit_call() {
 }  // namespace
 
 void install_exit_guard() {
-    guarded_process = ::getpid();
-    ::on_exit(&on_exit_call, nullptr);
+    guarded_process = current_process_id();
+    add_exit_hook(&on_exit_call);
     std::at_quick_exit(&on_quick_exit_call);
 }
 

@@ -1,12 +1,12 @@
 #include "runner/hard_end/fatal_signals.hpp"
 
-#include <signal.h>
-#include <unistd.h>
-
 #include <span>
 
 #include "platform/process.hpp"
+#include "platform/signal_action.hpp"
 #include "platform/signal_names.hpp"
+#include "platform/signal_numbers.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/hard_end/hard_end.hpp"
 #include "runner/hard_end/report_gate.hpp"
 #include "runner/runtime/panic.hpp"
@@ -15,28 +15,21 @@
 namespace platform {
 namespace {
 
-constexpr int FATAL_SIGNALS[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr int FATAL_SIGNALS[] = {SIGNAL_SEGV, SIGNAL_BUS, SIGNAL_FPE, SIGNAL_ILL, SIGNAL_ABRT};
 
 void write_text(int fd, std::string_view text) noexcept {
     write_all_to_fd(fd, text);
 }
 
-void let_signal_pass(int signal) noexcept {
-    struct sigaction action {};
-    action.sa_handler = SIG_DFL;
-    sigemptyset(&action.sa_mask);
-    ::sigaction(signal, &action, nullptr);
-}
-
 void write_running_tests(const RunningTests& table) noexcept {
     bool first = true;
     table.visit_names([&first](std::string_view name) {
-        write_text(STDERR_FILENO, first ? "note: tests still running: " : ", ");
-        write_text(STDERR_FILENO, name);
+        write_text(STDERR_FD, first ? "note: tests still running: " : ", ");
+        write_text(STDERR_FD, name);
         first = false;
     });
     if (!first) {
-        write_text(STDERR_FILENO, "\n");
+        write_text(STDERR_FD, "\n");
     }
 }
 
@@ -56,11 +49,11 @@ void report(int signal) noexcept {
     const std::string_view thread_cause[] = {"thread `", current_thread_name(), "` received ", name,
                                              ": no test owns this thread"};
     const HardEndCause cause = length > 0 ? HardEndCause(test_cause) : HardEndCause(thread_cause);
-    write_text(STDERR_FILENO, "error: ");
+    write_text(STDERR_FD, "error: ");
     for (const std::string_view piece : cause) {
-        write_text(STDERR_FILENO, piece);
+        write_text(STDERR_FD, piece);
     }
-    write_text(STDERR_FILENO, "\n");
+    write_text(STDERR_FD, "\n");
     if (const RunningTests* table = published_running_tests()) {
         write_running_tests(*table);
     }
@@ -69,7 +62,7 @@ void report(int signal) noexcept {
 
 // A second faulting thread waits for the end instead of mixing its report in; a fault inside
 // the report ends the process at once.
-void on_fatal_signal(int signal, siginfo_t*, void*) {
+void on_fatal_signal(int signal) {
     if (!close_report_gate()) {
         take_default_action(signal);
     }
@@ -80,33 +73,22 @@ void on_fatal_signal(int signal, siginfo_t*, void*) {
 }  // namespace
 
 void take_default_action(int signal) noexcept {
-    let_signal_pass(signal);
-    sigset_t unblock;
-    sigemptyset(&unblock);
-    sigaddset(&unblock, signal);
-    ::pthread_sigmask(SIG_UNBLOCK, &unblock, nullptr);
-    ::raise(signal);
-    // Only a signal that the default action ignores or that stays blocked gets here.
-    ::_exit(128 + signal);
+    end_by_signal(signal);
 }
 
 void install_fatal_signal_handlers() {
-    struct sigaction action {};
-    action.sa_sigaction = &on_fatal_signal;
-    action.sa_flags = SA_SIGINFO | SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
     for (const int signal : FATAL_SIGNALS) {
-        ::sigaction(signal, &action, nullptr);
+        set_signal_handler(signal, &on_fatal_signal, InterruptedCalls::fail);
     }
 }
 
 void let_abort_pass() noexcept {
-    let_signal_pass(SIGABRT);
+    set_default_signal_action(SIGNAL_ABRT);
 }
 
 void let_fatal_signals_pass() noexcept {
     for (const int signal : FATAL_SIGNALS) {
-        let_signal_pass(signal);
+        set_default_signal_action(signal);
     }
 }
 

@@ -1,10 +1,9 @@
 #include "runner/hard_end/hard_end.hpp"
 
-#include <unistd.h>
-
 #include <atomic>
 
 #include "platform/process.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/hard_end/report_gate.hpp"
 
 namespace platform {
@@ -16,7 +15,7 @@ class OutputToStandardOutput final : public HardEndReport {
     void report_test(const HardEndTest& test) noexcept override {
         if (test.capture != nullptr) {
             test.capture->try_read(
-                [](std::string_view bytes) { write_all_to_fd(STDOUT_FILENO, bytes); },
+                [](std::string_view bytes) { write_all_to_fd(STDOUT_FD, bytes); },
                 CAPTURE_READ_ATTEMPTS);
         }
     }

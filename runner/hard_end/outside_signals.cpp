@@ -1,14 +1,13 @@
 #include "runner/hard_end/outside_signals.hpp"
 
-#include <pthread.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 
+#include "platform/pause.hpp"
 #include "platform/process.hpp"
 #include "platform/semaphore.hpp"
 #include "platform/signal_names.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/hard_end/coordinator_wake.hpp"
 #include "runner/hard_end/fatal_signals.hpp"
 #include "runner/hard_end/hard_end.hpp"
@@ -35,17 +34,6 @@ std::atomic<bool> passing{false};
 // Posted by the handler, by the start of an end at once and by stop(), for the watcher.
 Semaphore watcher_wake;
 
-// Blocks or unblocks the watched signals on this thread; true when the mask was changed, the
-// one before it in `previous` when given.
-bool mask_outside_signals(int how, sigset_t* previous = nullptr) noexcept {
-    sigset_t signals;
-    sigemptyset(&signals);
-    for (const int signal : OUTSIDE_SIGNALS) {
-        sigaddset(&signals, signal);
-    }
-    return ::pthread_sigmask(how, &signals, previous) == 0;
-}
-
 // ThreadSanitizer's runtime holds a signal's handler back while the thread that received it is
 // inside one of its non-blocking interceptors (nanosleep is one), and may never run it for a
 // thread that is busy or on its way out. Under it the watcher, which waits in a blocking one,
@@ -56,13 +44,11 @@ bool only_the_watcher_takes_signals() noexcept {
 }
 
 [[noreturn]] void wait_for_the_end() noexcept {
-    for (;;) {
-        ::pause();
-    }
+    pause_forever();
 }
 
 void write_text(std::string_view text) noexcept {
-    write_all_to_fd(STDERR_FILENO, text);
+    write_all_to_fd(STDERR_FD, text);
 }
 
 void write_error_line(int signal) noexcept {
@@ -84,7 +70,7 @@ void write_error_line(int signal) noexcept {
 // of an event, which the report gate then lets this end wait for. The watcher ends the process
 // should the writing take longer than END_AT_ONCE_LIMIT.
 [[noreturn]] void end_at_once(int signal) noexcept {
-    mask_outside_signals(SIG_BLOCK);
+    block_signals(OUTSIDE_SIGNALS);
     int already = 0;
     if (!ending_signal.compare_exchange_strong(already, signal)) {
         // The report is complete and finish() is ending the process.
@@ -111,7 +97,7 @@ void on_outside_signal(int signal) {
     }
     const int saved_errno = errno;
     int expected = 0;
-    if (signal == SIGQUIT || !first_signal.compare_exchange_strong(expected, signal)) {
+    if (signal == SIGNAL_QUIT || !first_signal.compare_exchange_strong(expected, signal)) {
         int none = 0;
         end_request.compare_exchange_strong(none, signal);
     } else {
@@ -125,7 +111,11 @@ void watch() {
     set_current_thread_name("signal watch");
     // Elsewhere the handler never runs on the watcher, so that the watcher stays free to bound
     // an end at once; a handler that runs here only records, or ends the process.
-    mask_outside_signals(only_the_watcher_takes_signals() ? SIG_UNBLOCK : SIG_BLOCK);
+    if (only_the_watcher_takes_signals()) {
+        unblock_signals(OUTSIDE_SIGNALS);
+    } else {
+        block_signals(OUTSIDE_SIGNALS);
+    }
     while (first_signal.load() == 0 && end_request.load() == 0) {
         watcher_wake.wait_until(std::nullopt);
         if (stopping.load()) {
@@ -168,19 +158,15 @@ OutsideSignalWatch::OutsideSignalWatch() {
     }
     stopping.store(false);
     if (only_the_watcher_takes_signals()) {
-        masked_ = mask_outside_signals(SIG_BLOCK, &previous_mask_);
+        masked_ = previous_mask_.block(OUTSIDE_SIGNALS);
     }
     watcher_ = std::thread(&watch);
     stopped_ = false;
-    struct sigaction action {};
-    action.sa_handler = &on_outside_signal;
-    action.sa_flags = SA_RESTART | SA_ONSTACK;
-    sigemptyset(&action.sa_mask);
     for (std::size_t i = 0; i < std::size(OUTSIDE_SIGNALS); ++i) {
-        ::sigaction(OUTSIDE_SIGNALS[i], nullptr, &previous_[i]);
+        previous_[i].save(OUTSIDE_SIGNALS[i]);
         // What was ignored, say by nohup, stays ignored.
-        if (previous_[i].sa_handler != SIG_IGN) {
-            ::sigaction(OUTSIDE_SIGNALS[i], &action, nullptr);
+        if (!previous_[i].ignores()) {
+            set_signal_handler(OUTSIDE_SIGNALS[i], &on_outside_signal, InterruptedCalls::restart);
         }
     }
 }
@@ -190,12 +176,12 @@ OutsideSignalWatch::~OutsideSignalWatch() {
 }
 
 void OutsideSignalWatch::give_signals_back() noexcept {
-    for (std::size_t i = 0; i < std::size(OUTSIDE_SIGNALS); ++i) {
-        ::sigaction(OUTSIDE_SIGNALS[i], &previous_[i], nullptr);
+    for (const SavedSignalAction& previous : previous_) {
+        previous.put_back();
     }
     if (masked_) {
         masked_ = false;
-        ::pthread_sigmask(SIG_SETMASK, &previous_mask_, nullptr);
+        previous_mask_.put_back();
     }
 }
 

@@ -1,15 +1,17 @@
 #pragma once
 
-#include <signal.h>
-
 #include <chrono>
 #include <iterator>
 #include <thread>
 
+#include "platform/signal_action.hpp"
+#include "platform/signal_mask.hpp"
+#include "platform/signal_numbers.hpp"
+
 namespace platform {
 
 // The signals that a watch handles.
-inline constexpr int OUTSIDE_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
+inline constexpr int OUTSIDE_SIGNALS[] = {SIGNAL_INT, SIGNAL_TERM, SIGNAL_HUP, SIGNAL_QUIT};
 
 // How long the coordinator has to finish its report once a signal from outside came.
 inline constexpr std::chrono::seconds OUTSIDE_SIGNAL_GRACE{5};
@@ -44,9 +46,9 @@ class OutsideSignalWatch {
     void stop();
     void give_signals_back() noexcept;
 
-    struct sigaction previous_[std::size(OUTSIDE_SIGNALS)];
+    SavedSignalAction previous_[std::size(OUTSIDE_SIGNALS)];
     // The mask of the thread that began the watch, when the watch changed it.
-    sigset_t previous_mask_{};
+    SavedSignalMask previous_mask_;
     bool masked_ = false;
     // Until the watch has begun, and once it has ended.
     bool stopped_ = true;

@@ -1,12 +1,11 @@
 #include "runner/hard_end/report_gate.hpp"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <cstdint>
 
 #include "platform/monotonic_clock.hpp"
 #include "platform/pause.hpp"
+#include "platform/thread_id.hpp"
 #include "runner/runtime/running_tests.hpp"
 
 namespace platform {
@@ -22,9 +21,7 @@ constexpr long WAIT_STEP_NS = 1'000'000;
 constexpr std::int64_t MAX_WAIT_NS = std::chrono::nanoseconds(REPORT_GATE_MAX_WAIT).count();
 
 [[noreturn]] void wait_for_the_end() noexcept {
-    for (;;) {
-        ::pause();
-    }
+    pause_forever();
 }
 
 void sleep_one_step() noexcept {
@@ -38,7 +35,7 @@ void enter_report_gate() noexcept {
         wait_for_the_end();
     }
     // The coordinator enters once per event: its id is asked for once.
-    thread_local const long self = ::gettid();
+    thread_local const long self = current_thread_id();
     writer.store(self);
     if (closer.load() != 0) {
         writer.store(0);
@@ -51,7 +48,7 @@ void leave_report_gate() noexcept {
 }
 
 bool close_report_gate() noexcept {
-    const long self = ::gettid();
+    const long self = current_thread_id();
     long expected = 0;
     if (!closer.compare_exchange_strong(expected, self)) {
         if (expected == self) {

@@ -1,10 +1,11 @@
 #include "runner/hard_end/startup.hpp"
 
-#include <csignal>
 #include <exception>
 #include <source_location>
 
 #include "platform/process.hpp"
+#include "platform/signal_action.hpp"
+#include "platform/signal_numbers.hpp"
 #include "platform/signal_stack.hpp"
 #include "runner/hard_end/exit_guard.hpp"
 #include "runner/hard_end/fatal_signals.hpp"
@@ -31,7 +32,7 @@ int start(int argc, char** argv, void (*main_routine)()) {
     install_exit_guard();
     // A reader that goes away makes writes fail with EPIPE, reported as an output error,
     // instead of killing the process without a word.
-    std::signal(SIGPIPE, SIG_IGN);
+    ignore_signal(SIGNAL_PIPE);
     try {
         main_routine();
     } catch (const Panic&) {

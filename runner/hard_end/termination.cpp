@@ -1,13 +1,12 @@
 #include "runner/hard_end/termination.hpp"
 
-#include <unistd.h>
-
 #include <cstdlib>
 #include <exception>
 #include <source_location>
 #include <string>
 
 #include "platform/process.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/hard_end/fatal_signals.hpp"
 #include "runner/hard_end/hard_end.hpp"
 #include "runner/hard_end/report_gate.hpp"
@@ -45,11 +44,11 @@ std::string termination_message() {
     if (const RunningTestTicket ticket = current_test(); ticket.valid()) {
         report_hard_end_test(ticket);
     } else if (const auto capture = thread_capture()) {
-        write_all_to_fd(STDOUT_FILENO, capture->contents());
+        write_all_to_fd(STDOUT_FD, capture->contents());
     }
     const std::string message = termination_message();
     const std::string location = format_location(std::source_location::current());
-    write_all_to_fd(STDERR_FILENO, current_thread_panic_report(PanicInfo{message, location}));
+    write_all_to_fd(STDERR_FD, current_thread_panic_report(PanicInfo{message, location}));
     const std::string_view cause[] = {message};
     finish_hard_end_report(cause);
     // This abort has been reported; the fatal-signal report would only repeat it.

@@ -1,7 +1,5 @@
 #include "runner/run/abandoned_test.hpp"
 
-#include <unistd.h>
-
 #include <chrono>
 #include <filesystem>
 #include <mutex>
@@ -11,6 +9,7 @@
 #include <vector>
 
 #include "platform/process.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/run/scratch_dirs.hpp"
 
 namespace runner {
@@ -39,7 +38,7 @@ FinishedTest given_up_record(const TestSlot& slot, std::string message,
         if (execution.capture) {
             output += kept_note(*kept);
         } else {
-            platform::write_all_to_fd(STDERR_FILENO, kept_note(*kept));
+            platform::write_all_to_fd(platform::STDERR_FD, kept_note(*kept));
         }
     }
     return FinishedTest{slot.test,

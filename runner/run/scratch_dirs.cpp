@@ -1,21 +1,20 @@
 #include "runner/run/scratch_dirs.hpp"
 
-#include <stdlib.h>
-
 #include <algorithm>
 #include <atomic>
-#include <cerrno>
 #include <cstring>
 #include <mutex>
 #include <system_error>
 #include <vector>
 
+#include "platform/file_system.hpp"
+#include "platform/program_name.hpp"
 #include "runner/runtime/panic.hpp"
 
 namespace runner {
 namespace {
 
-// mkdtemp replaces the X's; a file name holds at most 255 bytes.
+// make_unique_directory replaces the X's; a file name holds at most 255 bytes.
 constexpr std::string_view UNIQUE_SUFFIX = "-XXXXXX";
 constexpr std::size_t NAME_MAX_BYTES = 255;
 
@@ -39,8 +38,7 @@ std::filesystem::path make_unique_dir(const std::filesystem::path& base, std::st
                                       const std::source_location& location) {
     std::string pattern = (base / name).string();
     pattern += UNIQUE_SUFFIX;
-    if (mkdtemp(pattern.data()) == nullptr) {
-        const int error = errno;
+    if (const int error = platform::make_unique_directory(pattern); error != 0) {
         platform::panic("could not make a scratch directory under " + base.string() + ": " +
                             std::strerror(error) + " (os error " + std::to_string(error) + ")",
                         location);
@@ -138,7 +136,7 @@ class RunDir {
         const std::lock_guard lock(mutex_);
         if (path_.empty()) {
             path_ = make_unique_dir(base_dir(env, {"TEST_TMPDIR", "TMPDIR"}),
-                                    scratch_name(program_invocation_short_name), location);
+                                    scratch_name(platform::program_short_name()), location);
         }
         return path_;
     }

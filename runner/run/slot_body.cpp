@@ -1,12 +1,11 @@
 #include "runner/run/slot_body.hpp"
 
-#include <unistd.h>
-
 #include <exception>
 #include <string_view>
 #include <utility>
 
 #include "platform/process.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/run/outcome.hpp"
 #include "runner/runtime/failure_status.hpp"
 
@@ -25,7 +24,7 @@ namespace {
     for (const std::string_view piece : {std::string_view("error: test `"), name,
                                          std::string_view("` could not hand in its result: "),
                                          std::string_view(what), std::string_view("\n")}) {
-        platform::write_all_to_fd(STDERR_FILENO, piece);
+        platform::write_all_to_fd(platform::STDERR_FD, piece);
     }
     platform::exit_process(platform::FAILURE_STATUS);
 }

@@ -1,8 +1,7 @@
 #include "runner/format/junit/junit_file_hard_end.hpp"
 
-#include <unistd.h>
-
 #include "platform/fd_sink.hpp"
+#include "platform/file_length.hpp"
 #include "platform/monotonic_clock.hpp"
 #include "runner/format/junit/cdata.hpp"
 #include "runner/format/junit/junit_names.hpp"
@@ -84,7 +83,7 @@ void JunitFileHardEnd::finish(const platform::RunningTests& running,
     }
     out.put(SUITE_CLOSING);
     out.flush();
-    ::ftruncate(fd_, out.offset());
+    platform::set_file_length(fd_, static_cast<std::uint64_t>(out.offset()));
     char room[TOTALS_WIDTH];
     platform::FdSink totals(fd_, static_cast<off_t>(totals_at));
     totals.put(totals_text(Totals{.errors = errors,

@@ -1,16 +1,14 @@
 #include "runner/format/log/log_file.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <cerrno>
 
 #include "platform/open_file.hpp"
+#include "platform/write_at.hpp"
 
 namespace runner {
 
 std::expected<LogFile, IoError> LogFile::create(const std::string& path) {
-    platform::UniqueFd file(platform::open_file(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0666));
+    platform::UniqueFd file(platform::create_file(path.c_str()));
     if (!file.valid()) {
         return std::unexpected(IoError::from_errno(errno));
     }
@@ -18,17 +16,8 @@ std::expected<LogFile, IoError> LogFile::create(const std::string& path) {
 }
 
 IoResult LogFile::write_at(std::uint64_t offset, std::string_view bytes) {
-    while (!bytes.empty()) {
-        const ssize_t written =
-            ::pwrite(file_.get(), bytes.data(), bytes.size(), static_cast<off_t>(offset));
-        if (written < 0) {
-            if (errno == EINTR) {
-                continue;
-            }
-            return std::unexpected(IoError::from_errno(errno));
-        }
-        bytes.remove_prefix(static_cast<std::size_t>(written));
-        offset += static_cast<std::uint64_t>(written);
+    if (const int error = platform::write_all_at(file_.get(), offset, bytes); error != 0) {
+        return std::unexpected(IoError::from_errno(error));
     }
     return {};
 }

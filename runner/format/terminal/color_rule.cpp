@@ -1,6 +1,6 @@
 #include "runner/format/terminal/color_rule.hpp"
 
-#include <unistd.h>
+#include "platform/terminal_query.hpp"
 
 namespace runner {
 
@@ -14,7 +14,7 @@ bool color_enabled(ColorChoice choice, bool capture_on, int fd) {
             break;
     }
     // Pipes carry no name of their own here, so only a real terminal counts.
-    return capture_on && ::isatty(fd) == 1;
+    return capture_on && platform::is_terminal(fd);
 }
 
 }  // namespace runner

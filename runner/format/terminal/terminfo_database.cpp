@@ -1,14 +1,9 @@
 #include "runner/format/terminal/terminfo_database.hpp"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <system_error>
 
-#include "platform/open_file.hpp"
-#include "platform/unique_fd.hpp"
+#include "platform/file_system.hpp"
+#include "platform/read_file.hpp"
 #include "runner/format/terminal/terminfo_parser.hpp"
 
 namespace runner::terminfo {
@@ -64,38 +59,15 @@ std::vector<std::filesystem::path> candidate_files(std::string_view name,
 }
 
 std::optional<std::string> read_description_file(const std::filesystem::path& path) {
-    // Non-blocking, and regular files only: a FIFO or device in the way must not hang set-up.
-    const platform::UniqueFd file(platform::open_file(path.c_str(), O_RDONLY | O_NONBLOCK));
-    if (file.get() < 0) {
-        return std::nullopt;
-    }
-    struct stat status {};
-    if (::fstat(file.get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        status.st_size > static_cast<off_t>(MAX_DESCRIPTION_SIZE)) {
-        return std::nullopt;
-    }
-    std::string bytes(static_cast<std::size_t>(status.st_size), '\0');
-    std::size_t filled = 0;
-    while (filled < bytes.size()) {
-        const ssize_t count = ::read(file.get(), bytes.data() + filled, bytes.size() - filled);
-        if (count < 0 && errno == EINTR) {
-            continue;
-        }
-        if (count <= 0) {
-            break;
-        }
-        filled += static_cast<std::size_t>(count);
-    }
-    // A file that shrank while being read is taken as it was read.
-    bytes.resize(filled);
-    return bytes;
+    // Regular files only, read without blocking: a FIFO or device in the way must not hang
+    // set-up.
+    return platform::read_regular_file(path.c_str(), MAX_DESCRIPTION_SIZE);
 }
 
 std::optional<TerminfoDescription> find_description(std::string_view name,
                                                     const platform::Environment& env) {
     for (const auto& file : candidate_files(name, search_directories(env))) {
-        struct stat status {};
-        if (::stat(file.c_str(), &status) != 0) {
+        if (!platform::path_exists(file.c_str())) {
             continue;
         }
         // The first file that exists decides, also when it is no description.
