@@ -1,7 +1,5 @@
 #include "runner/runner.hpp"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <chrono>
 #include <memory>
@@ -13,6 +11,7 @@
 #include "platform/private_stdout.hpp"
 #include "platform/process.hpp"
 #include "platform/propagate.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/format/formatter_factory.hpp"
 #include "runner/format/hard_end_report.hpp"
 #include "runner/format/junit/junit_file_hard_end.hpp"
@@ -43,7 +42,7 @@ namespace runner {
 namespace {
 
 [[noreturn]] void exit_with_io_error(const IoError& error) {
-    platform::write_after_stdio(STDERR_FILENO,
+    platform::write_after_stdio(platform::STANDARD_ERROR_FD,
                                 "error: io error when listing tests: " + error.describe() + "\n");
     platform::exit_process(platform::FAILURE_STATUS);
 }
@@ -145,7 +144,7 @@ std::unique_ptr<TerminalWriter> terminal_for(const RunOptions& options, Writer& 
 
 // A listing is never coloured, so it writes plain bytes.
 int list(std::span<const TestDescriptor* const> tests, const RunOptions& options) {
-    FdWriter standard_output(STDOUT_FILENO);
+    FdWriter standard_output(platform::STANDARD_OUTPUT_FD);
     BufferedWriter out(standard_output);
     std::optional<LogFile> log_file = create_output_file(options.logfile);
     const auto outputs =
@@ -181,16 +180,18 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     const bool machine_format =
         options.format == OutputFormat::json || options.format == OutputFormat::junit;
     if (!entry.heading.empty()) {
-        platform::write_after_stdio(machine_format ? STDERR_FILENO : STDOUT_FILENO,
-                                    std::string(entry.heading));
+        platform::write_after_stdio(
+            machine_format ? platform::STANDARD_ERROR_FD : platform::STANDARD_OUTPUT_FD,
+            std::string(entry.heading));
     }
     const platform::PrivateStandardOutput report_fd(machine_format && !options.no_capture);
     // Each event of a format reaches standard output in one write, colours included.
     FdWriter standard_output(report_fd.fd());
     BufferedWriter out(standard_output);
     const auto terminal = terminal_for(options, out, env);
-    const ReportOutput output{out, terminal.get(),
-                              color_enabled(options.color, !options.no_capture, STDOUT_FILENO)};
+    const ReportOutput output{
+        out, terminal.get(),
+        color_enabled(options.color, !options.no_capture, platform::STANDARD_OUTPUT_FD)};
     std::optional<LogFile> log_file = create_output_file(options.logfile);
     std::optional<LogFile> junit_file =
         create_output_file(entry.writes_junit_file ? protocol.xml_output_file : std::nullopt);
@@ -221,7 +222,7 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     // Threads that failed when no running test owned them fail the run, after its report.
     const std::vector<std::string> late_failures = platform::take_late_failure_lines();
     for (const std::string& line : late_failures) {
-        platform::write_after_stdio(STDERR_FILENO, line);
+        platform::write_after_stdio(platform::STANDARD_ERROR_FD, line);
     }
     // Nothing may be destroyed under threads of tests still running; the process then ends
     // through quick_exit, leaving the resources as they are.
@@ -248,22 +249,24 @@ FatalOr<LayerOutcome> main_outcome(std::span<const TestDescriptor* const> tests,
     const FatalOr<OptionsOutcome> read = read_options(entry.arguments, env);
     RUNNER_RETURN_IF_ERROR(read);
     if (const auto* help = std::get_if<HelpRequested>(&*read)) {
-        platform::write_after_stdio(STDOUT_FILENO, help->text + std::string(entry.help_addition));
+        platform::write_after_stdio(platform::STANDARD_OUTPUT_FD,
+                                    help->text + std::string(entry.help_addition));
         return LayerOutcome{0, false};
     }
     if (const auto* error = std::get_if<OptionsError>(&*read)) {
-        platform::write_after_stdio(STDERR_FILENO, "error: " + error->text + "\n");
+        platform::write_after_stdio(platform::STANDARD_ERROR_FD, "error: " + error->text + "\n");
         return LayerOutcome{platform::FAILURE_STATUS, false};
     }
     // A faulty table is a programming error: nothing is listed or run.
     if (const std::optional<std::string> fault = check(tests)) {
-        platform::write_after_stdio(STDERR_FILENO, "error: " + *fault + "\n");
+        platform::write_after_stdio(platform::STANDARD_ERROR_FD, "error: " + *fault + "\n");
         return LayerOutcome{platform::FAILURE_STATUS, false};
     }
     const RunOptions& options = std::get<RunOptions>(*read);
     if (options.logfile) {
         // A failure to show the warning does not stop the run.
-        platform::write_after_stdio(STDOUT_FILENO, "warning: `--logfile` is deprecated");
+        platform::write_after_stdio(platform::STANDARD_OUTPUT_FD,
+                                    "warning: `--logfile` is deprecated");
     }
     if (options.list) {
         return LayerOutcome{list(tests, options), false};

@@ -1,22 +1,19 @@
 #include "runner/gtest/death_test.hpp"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
 #include <string_view>
 #include <vector>
 
 #include "platform/child_process.hpp"
+#include "platform/environment.hpp"
+#include "platform/wait_status.hpp"
 #include "runner/gtest/comparisons.hpp"
 #include "runner/gtest/death_messages.hpp"
 #include "runner/gtest/posix_regex.hpp"
 #include "runner/gtest/printer.hpp"
 #include "runner/gtest/registry.hpp"
 #include "runner/hard_end/startup.hpp"
-
-extern char** environ;
 
 namespace runner::gtest {
 namespace {
@@ -55,9 +52,9 @@ platform::ChildCommand death_child_command(const std::string& test_name,
                          "--test-threads",
                          "1",
                          "--no-capture"};
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (!withheld(*variable)) {
-            command.environment.emplace_back(*variable);
+    for (std::string& variable : platform::environment_entries()) {
+        if (!withheld(variable)) {
+            command.environment.push_back(std::move(variable));
         }
     }
     command.environment.push_back(std::string(DEATH_STATEMENT_VARIABLE) + "=" +
@@ -93,7 +90,7 @@ DeathVerdict verdict_of(const platform::ChildEnd& end, bool status_ok,
 }  // namespace
 
 bool exited_unsuccessfully(int exit_status) {
-    return !WIFEXITED(exit_status) || WEXITSTATUS(exit_status) != 0;
+    return platform::exit_code_of(exit_status) != 0;
 }
 
 DeathStatement::DeathStatement(SourcePlace place, const char* statement)
@@ -142,11 +139,11 @@ DeathStatement::DeathStatement(SourcePlace place, const char* statement)
 namespace testing {
 
 bool ExitedWithCode::operator()(int exit_status) const {
-    return WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == exit_code_;
+    return platform::exit_code_of(exit_status) == exit_code_;
 }
 
 bool KilledBySignal::operator()(int exit_status) const {
-    return WIFSIGNALED(exit_status) && WTERMSIG(exit_status) == signum_;
+    return platform::terminating_signal_of(exit_status) == signum_;
 }
 
 }  // namespace testing

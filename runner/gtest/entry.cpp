@@ -1,7 +1,5 @@
 #include "runner/gtest/entry.hpp"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <optional>
 #include <span>
@@ -10,6 +8,7 @@
 
 #include "platform/environment.hpp"
 #include "platform/process.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/gtest/death_child.hpp"
 #include "runner/gtest/filter.hpp"
 #include "runner/gtest/flags.hpp"
@@ -85,7 +84,7 @@ void main_routine() {
     auto flags = init_error() ? std::unexpected(*init_error())
                               : read_gtest_flags(platform::arguments(), env);
     if (!flags) {
-        platform::write_after_stdio(STDERR_FILENO, "error: " + flags.error() + "\n");
+        platform::write_after_stdio(platform::STANDARD_ERROR_FD, "error: " + flags.error() + "\n");
         platform::exit_process(platform::FAILURE_STATUS);
     }
     const std::vector<const TestEntry*> all = ordered_tests();
@@ -96,7 +95,7 @@ void main_routine() {
         }
     }
     if (flags->list_tests) {
-        platform::write_after_stdio(STDOUT_FILENO, gtest_listing(kept));
+        platform::write_after_stdio(platform::STANDARD_OUTPUT_FD, gtest_listing(kept));
         return;
     }
     random_seed = flags->random_seed;
