@@ -15,7 +15,7 @@
 #include "runner/gtest/listing.hpp"
 #include "runner/gtest/registry.hpp"
 #include "runner/hard_end/startup.hpp"
-#include "runner/runner.hpp"
+#include "runner/layer_entry.hpp"
 #include "runner/runtime/failure_status.hpp"
 #include "runner/shared.hpp"
 
@@ -104,14 +104,15 @@ void main_routine() {
     for (const TestEntry* test : kept) {
         table.push_back(&test->descriptor());
     }
-    LayerEntry layer;
-    layer.arguments = std::move(flags->runner_arguments);
-    layer.help_addition = GTEST_HELP;
-    layer.default_thread_count = 1;
-    layer.on_run_planned = &plan_run;
-    layer.on_tests_ended = &end_run;
-    layer.environment = std::move(flags->environment);
-    layer.filtered_out = all.size() - kept.size();
+    LayerEntry layer{
+        .arguments = std::move(flags->runner_arguments),
+        .help_addition = GTEST_HELP,
+        .default_thread_count = 1,
+        .on_run_planned = &plan_run,
+        .on_tests_ended = &end_run,
+        .environment = std::move(flags->environment),
+        .filtered_out = all.size() - kept.size(),
+    };
     if (flags->repeat == 1) {
         test_main_in_order(table, layer);
         return;
