@@ -22,6 +22,7 @@
 #include "runner/hard_end/hard_end.hpp"
 #include "runner/hard_end/outside_signals.hpp"
 #include "runner/hard_end/startup.hpp"
+#include "runner/options/apply_overlay.hpp"
 #include "runner/options/environment_settings.hpp"
 #include "runner/options/read_options.hpp"
 #include "runner/options/test_protocol.hpp"
@@ -57,27 +58,6 @@ std::optional<LogFile> create_output_file(const std::optional<std::string>& path
     }
     return std::move(*created);
 }
-
-// The process's environment with a layer's variables over it.
-class LayeredEnvironment final : public platform::Environment {
-  public:
-    LayeredEnvironment(const platform::Environment& base,
-                       const std::vector<std::pair<std::string, std::string>>& layer)
-        : base_(base), layer_(layer) {}
-
-    std::optional<std::string> get(std::string_view name) const override {
-        for (const auto& [variable, value] : layer_) {
-            if (variable == name) {
-                return value;
-            }
-        }
-        return base_.get(name);
-    }
-
-  private:
-    const platform::Environment& base_;
-    const std::vector<std::pair<std::string, std::string>>& layer_;
-};
 
 FatalOr<std::size_t> thread_count_for(const RunOptions& options, const platform::Environment& env,
                                       std::size_t default_count) {
@@ -226,7 +206,8 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
 // The exit status and whether the tests ran, or the fatal setting that ends the process instead.
 FatalOr<LayerOutcome> main_outcome(std::span<const TestDescriptor* const> tests, TableCheck check,
                                    const platform::Environment& env, const LayerEntry& entry) {
-    const FatalOr<OptionsOutcome> read = read_options(entry.arguments, env);
+    const FatalOr<OptionsOutcome> read =
+        read_options(entry.arguments, env, overlay_options(entry.overlay));
     RUNNER_RETURN_IF_ERROR(read);
     if (const auto* help = std::get_if<HelpRequested>(&*read)) {
         platform::write_after_stdio(platform::STANDARD_OUTPUT_FD,
@@ -264,7 +245,7 @@ FatalOr<LayerOutcome> main_outcome(std::span<const TestDescriptor* const> tests,
 LayerOutcome checked_outcome(std::span<const TestDescriptor* const> tests, TableCheck check,
                              const LayerEntry& entry) {
     const platform::ProcessEnvironment process;
-    const LayeredEnvironment env(process, entry.environment);
+    const OverlaidEnvironment env(process, entry.overlay);
     const FatalOr<LayerOutcome> outcome = main_outcome(tests, check, env, entry);
     // The end is a normal one, also with failed tests: the scratch directory of the code that
     // ran for no test goes now, also when the process then ends through quick_exit.

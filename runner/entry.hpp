@@ -14,8 +14,8 @@ namespace runner {
 // Says what is wrong with the tests handed over, if anything.
 using TableCheck = std::optional<std::string> (*)(std::span<const TestDescriptor* const>);
 
-// Reads the options from the entry's arguments and the process's environment with the entry's
-// variables over it, then prints the help, reports an error in the options or in the tests (what
+// Reads the options from the entry's arguments and the process's environment, the entry's
+// overlay over both, then prints the help, reports an error in the options or in the tests (what
 // `check` finds), lists or runs. A fatal setting ends the process.
 LayerOutcome checked_outcome(std::span<const TestDescriptor* const> tests, TableCheck check,
                              const LayerEntry& entry);

@@ -4,9 +4,9 @@
 #include <span>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
+#include "runner/options_overlay.hpp"
 #include "runner/test_descriptor.hpp"
 
 // The entry for a layer over the runner (the GoogleTest layer): its own order of the tests, its
@@ -16,7 +16,7 @@ namespace runner {
 // What a layer over the runner (the GoogleTest layer) hands the entry besides its tests.
 struct LayerEntry {
     // The arguments read in place of the process's, the program's name first: the layer has
-    // taken out its own flags and put in the options they stand for.
+    // taken out its own flags.
     std::vector<std::string> arguments = {};
     // Follows the runner's own help text.
     std::string_view help_addition = {};
@@ -30,9 +30,8 @@ struct LayerEntry {
     // --fail-fast stopped it), before the run's summary: what the layer tears down at the end.
     // A failed expectation there fails the run.
     void (*on_tests_ended)() = nullptr;
-    // Environment variables the entry reads as if the process had them, over its own: what the
-    // layer's flags stand for (XML_OUTPUT_FILE, the shard variables, RUNNER_UNSTABLE).
-    std::vector<std::pair<std::string, std::string>> environment = {};
+    // What the layer's flags set in the run's options, over the arguments and the environment.
+    OptionsOverlay overlay = {};
     // How many tests the layer left out before handing over the rest: the run counts them as
     // filtered out.
     std::size_t filtered_out = 0;

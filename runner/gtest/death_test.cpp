@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "runner/gtest/printer.hpp"
 #include "runner/gtest/registry.hpp"
 #include "runner/hard_end/startup.hpp"
+#include "runner/withheld_variables.hpp"
 
 namespace runner::gtest {
 namespace {
@@ -22,22 +24,18 @@ namespace {
 // points and even if that path has been replaced since.
 constexpr char OWN_PROGRAM[] = "/proc/self/exe";
 
-// The run's outputs and protocols, which only the test's own process serves, and the
-// selections that would keep the child from running its one test.
-constexpr std::array<std::string_view, 14> WITHHELD_VARIABLES = {
-    "XML_OUTPUT_FILE",        "TEST_PREMATURE_EXIT_FILE",
-    "TEST_SHARD_STATUS_FILE", "TEST_TOTAL_SHARDS",
-    "TEST_SHARD_INDEX",       "GTEST_TOTAL_SHARDS",
-    "GTEST_SHARD_INDEX",      "GTEST_FILTER",
-    "GTEST_OUTPUT",           "GTEST_COLOR",
-    "GTEST_REPEAT",           "TESTBRIDGE_TEST_ONLY",
-    "RUNNER_TEST_THREADS",    DEATH_STATEMENT_VARIABLE,
+// Besides the runner's own (variables_withheld_from_children): GoogleTest's outputs and
+// selections, which the child would read as its parent did, and the statement its parent chose.
+constexpr std::array<std::string_view, 7> LAYER_WITHHELD_VARIABLES = {
+    "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER",           "GTEST_OUTPUT",
+    "GTEST_COLOR",        "GTEST_REPEAT",      DEATH_STATEMENT_VARIABLE,
 };
 
 bool withheld(std::string_view variable) {
     const std::string_view name = variable.substr(0, variable.find('='));
-    return std::find(WITHHELD_VARIABLES.begin(), WITHHELD_VARIABLES.end(), name) !=
-           WITHHELD_VARIABLES.end();
+    const std::span<const std::string_view> runner_withheld = variables_withheld_from_children();
+    return std::ranges::find(runner_withheld, name) != runner_withheld.end() ||
+           std::ranges::find(LAYER_WITHHELD_VARIABLES, name) != LAYER_WITHHELD_VARIABLES.end();
 }
 
 platform::ChildCommand death_child_command(const std::string& test_name,

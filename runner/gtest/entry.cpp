@@ -49,9 +49,9 @@ int run_repeatedly(std::span<const TestDescriptor* const> table, LayerEntry& lay
     layer.keeps_shared_resources = true;
     int status = 0;
     for (std::int32_t iteration = 1; flags.repeat < 0 || iteration <= flags.repeat; ++iteration) {
-        if (iteration > 1 && flags.seed_argument != 0) {
+        if (iteration > 1 && layer.overlay.shuffle_seed) {
             random_seed = next_random_seed(random_seed);
-            layer.arguments[flags.seed_argument] = std::to_string(random_seed.load());
+            layer.overlay.shuffle_seed = static_cast<std::uint64_t>(random_seed.load());
         }
         layer.heading =
             "\nRepeating all tests (iteration " + std::to_string(iteration) + ") . . .\n\n";
@@ -63,7 +63,7 @@ int run_repeatedly(std::span<const TestDescriptor* const> table, LayerEntry& lay
             status = outcome.status;
             layer.writes_junit_file = false;
         }
-        if (status != 0 && flags.fail_fast) {
+        if (status != 0 && layer.overlay.fail_fast) {
             break;
         }
     }
@@ -105,12 +105,12 @@ void main_routine() {
         table.push_back(&test->descriptor());
     }
     LayerEntry layer{
-        .arguments = std::move(flags->runner_arguments),
+        .arguments = std::move(flags->arguments),
         .help_addition = GTEST_HELP,
         .default_thread_count = 1,
         .on_run_planned = &plan_run,
         .on_tests_ended = &end_run,
-        .environment = std::move(flags->environment),
+        .overlay = std::move(flags->overlay),
         .filtered_out = all.size() - kept.size(),
     };
     if (flags->repeat == 1) {
