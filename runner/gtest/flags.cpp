@@ -137,7 +137,7 @@ std::expected<void, std::string> apply_flag(std::string_view argument) {
 class FlagReading {
   public:
     FlagReading(std::vector<std::string> others, const platform::Environment& env,
-                    std::int32_t clock_seed)
+                std::int32_t clock_seed)
         : env_(env), clock_seed_(clock_seed) {
         flags_.arguments = std::move(others);
         if (flags_.arguments.empty()) {
