@@ -171,4 +171,8 @@ std::expected<ChildEnd, std::string> run_child(const ChildCommand& command) {
     return end;
 }
 
+void withhold_message_fd_from_children() {
+    ::fcntl(CHILD_MESSAGE_FD, F_SETFD, FD_CLOEXEC);
+}
+
 }  // namespace platform

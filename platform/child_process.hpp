@@ -19,6 +19,9 @@ struct ChildCommand {
 // The descriptor on which the child finds the pipe of its messages to the parent.
 inline constexpr int CHILD_MESSAGE_FD = 3;
 
+// In the child: the programs that it starts in turn do not inherit its message descriptor.
+void withhold_message_fd_from_children();
+
 struct ChildEnd {
     // As waitpid gives it: WIFEXITED, WEXITSTATUS, WIFSIGNALED and WTERMSIG read it.
     int wait_status = 0;

@@ -2,6 +2,8 @@
 
 #include <cstdlib>
 
+extern char** environ;
+
 #include "platform/utf8.hpp"
 
 namespace platform {
@@ -12,6 +14,18 @@ std::optional<std::string> ProcessEnvironment::get(std::string_view name) const 
         return std::nullopt;
     }
     return std::string(value);
+}
+
+std::vector<std::string> environment_entries() {
+    std::vector<std::string> entries;
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        entries.emplace_back(*entry);
+    }
+    return entries;
+}
+
+void unset_variable(std::string_view name) {
+    ::unsetenv(std::string(name).c_str());
 }
 
 std::vector<std::string_view> colon_separated(std::string_view list) {

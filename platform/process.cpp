@@ -8,10 +8,15 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/standard_streams.hpp"
+
 // Present in coverage builds that keep it linked.
 extern "C" void __gcov_dump() __attribute__((weak));
 
 namespace platform {
+
+static_assert(STDOUT_FD == STDOUT_FILENO && STDERR_FD == STDERR_FILENO);
+
 namespace {
 
 std::atomic<bool> ending{false};

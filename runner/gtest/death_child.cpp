@@ -1,15 +1,14 @@
 #include "runner/gtest/death_child.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <iostream>
 
 #include "platform/child_process.hpp"
+#include "platform/environment.hpp"
 #include "platform/process.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/hard_end/exit_guard.hpp"
 #include "runner/hard_end/fatal_signals.hpp"
 #include "runner/hard_end/outside_signals.hpp"
@@ -60,8 +59,8 @@ void prepare_death_child() {
     platform::let_outside_signals_pass();
     // A program that the statement starts is no child of a death test: it neither reads the
     // variable nor holds the parent's message pipe open. No test thread runs yet.
-    ::unsetenv(DEATH_STATEMENT_VARIABLE);
-    ::fcntl(platform::CHILD_MESSAGE_FD, F_SETFD, FD_CLOEXEC);
+    platform::unset_variable(DEATH_STATEMENT_VARIABLE);
+    platform::withhold_message_fd_from_children();
 }
 
 void tell_parent(StatementEnd end) {
@@ -81,7 +80,7 @@ void end_child_after_exception(const char* file, int line, const char* what) {
                              ":: Caught std::exception-derived exception escaping the death "
                              "test statement. Exception message: " +
                              what + "\n";
-    platform::write_after_stdio(STDERR_FILENO, text);
+    platform::write_after_stdio(platform::STDERR_FD, text);
     end_child(StatementEnd::threw);
 }
 

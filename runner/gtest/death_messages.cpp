@@ -1,6 +1,8 @@
 #include "runner/gtest/death_messages.hpp"
 
-#include <sys/wait.h>
+#include <optional>
+
+#include "platform/wait_status.hpp"
 
 namespace runner::gtest {
 namespace {
@@ -35,12 +37,12 @@ std::string result_text(DeathVerdict verdict, int wait_status, std::string_view 
 }  // namespace
 
 std::string exit_summary(int wait_status) {
-    if (WIFEXITED(wait_status)) {
-        return "Exited with exit status " + std::to_string(WEXITSTATUS(wait_status));
+    if (const std::optional<int> code = platform::exit_code_of(wait_status)) {
+        return "Exited with exit status " + std::to_string(*code);
     }
-    if (WIFSIGNALED(wait_status)) {
-        std::string text = "Terminated by signal " + std::to_string(WTERMSIG(wait_status));
-        if (WCOREDUMP(wait_status)) {
+    if (const std::optional<int> signal_number = platform::terminating_signal_of(wait_status)) {
+        std::string text = "Terminated by signal " + std::to_string(*signal_number);
+        if (platform::dumped_core(wait_status)) {
             text += " (core dumped)";
         }
         return text;

@@ -1,22 +1,21 @@
 #include "runner/gtest/death_test.hpp"
 
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <array>
+#include <span>
 #include <string_view>
 #include <vector>
 
 #include "platform/child_process.hpp"
+#include "platform/environment.hpp"
+#include "platform/wait_status.hpp"
 #include "runner/gtest/comparisons.hpp"
 #include "runner/gtest/death_messages.hpp"
 #include "runner/gtest/posix_regex.hpp"
 #include "runner/gtest/printer.hpp"
 #include "runner/gtest/registry.hpp"
 #include "runner/hard_end/startup.hpp"
-
-extern char** environ;
+#include "runner/withheld_variables.hpp"
 
 namespace runner::gtest {
 namespace {
@@ -25,22 +24,18 @@ namespace {
 // points and even if that path has been replaced since.
 constexpr char OWN_PROGRAM[] = "/proc/self/exe";
 
-// The run's outputs and protocols, which only the test's own process serves, and the
-// selections that would keep the child from running its one test.
-constexpr std::array<std::string_view, 14> WITHHELD_VARIABLES = {
-    "XML_OUTPUT_FILE",        "TEST_PREMATURE_EXIT_FILE",
-    "TEST_SHARD_STATUS_FILE", "TEST_TOTAL_SHARDS",
-    "TEST_SHARD_INDEX",       "GTEST_TOTAL_SHARDS",
-    "GTEST_SHARD_INDEX",      "GTEST_FILTER",
-    "GTEST_OUTPUT",           "GTEST_COLOR",
-    "GTEST_REPEAT",           "TESTBRIDGE_TEST_ONLY",
-    "RUNNER_TEST_THREADS",    DEATH_STATEMENT_VARIABLE,
+// Besides the runner's own (variables_withheld_from_children): GoogleTest's outputs and
+// selections, which the child would read as its parent did, and the statement its parent chose.
+constexpr std::array<std::string_view, 7> LAYER_WITHHELD_VARIABLES = {
+    "GTEST_TOTAL_SHARDS", "GTEST_SHARD_INDEX", "GTEST_FILTER",           "GTEST_OUTPUT",
+    "GTEST_COLOR",        "GTEST_REPEAT",      DEATH_STATEMENT_VARIABLE,
 };
 
 bool withheld(std::string_view variable) {
     const std::string_view name = variable.substr(0, variable.find('='));
-    return std::find(WITHHELD_VARIABLES.begin(), WITHHELD_VARIABLES.end(), name) !=
-           WITHHELD_VARIABLES.end();
+    const std::span<const std::string_view> runner_withheld = variables_withheld_from_children();
+    return std::ranges::find(runner_withheld, name) != runner_withheld.end() ||
+           std::ranges::find(LAYER_WITHHELD_VARIABLES, name) != LAYER_WITHHELD_VARIABLES.end();
 }
 
 platform::ChildCommand death_child_command(const std::string& test_name,
@@ -55,9 +50,9 @@ platform::ChildCommand death_child_command(const std::string& test_name,
                          "--test-threads",
                          "1",
                          "--no-capture"};
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        if (!withheld(*variable)) {
-            command.environment.emplace_back(*variable);
+    for (std::string& variable : platform::environment_entries()) {
+        if (!withheld(variable)) {
+            command.environment.push_back(std::move(variable));
         }
     }
     command.environment.push_back(std::string(DEATH_STATEMENT_VARIABLE) + "=" +
@@ -93,7 +88,7 @@ DeathVerdict verdict_of(const platform::ChildEnd& end, bool status_ok,
 }  // namespace
 
 bool exited_unsuccessfully(int exit_status) {
-    return !WIFEXITED(exit_status) || WEXITSTATUS(exit_status) != 0;
+    return platform::exit_code_of(exit_status) != 0;
 }
 
 DeathStatement::DeathStatement(SourcePlace place, const char* statement)
@@ -142,11 +137,11 @@ DeathStatement::DeathStatement(SourcePlace place, const char* statement)
 namespace testing {
 
 bool ExitedWithCode::operator()(int exit_status) const {
-    return WIFEXITED(exit_status) && WEXITSTATUS(exit_status) == exit_code_;
+    return platform::exit_code_of(exit_status) == exit_code_;
 }
 
 bool KilledBySignal::operator()(int exit_status) const {
-    return WIFSIGNALED(exit_status) && WTERMSIG(exit_status) == signum_;
+    return platform::terminating_signal_of(exit_status) == signum_;
 }
 
 }  // namespace testing

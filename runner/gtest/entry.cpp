@@ -1,7 +1,5 @@
 #include "runner/gtest/entry.hpp"
 
-#include <unistd.h>
-
 #include <atomic>
 #include <optional>
 #include <span>
@@ -10,13 +8,14 @@
 
 #include "platform/environment.hpp"
 #include "platform/process.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/gtest/death_child.hpp"
 #include "runner/gtest/filter.hpp"
 #include "runner/gtest/flags.hpp"
 #include "runner/gtest/listing.hpp"
 #include "runner/gtest/registry.hpp"
 #include "runner/hard_end/startup.hpp"
-#include "runner/runner.hpp"
+#include "runner/layer_entry.hpp"
 #include "runner/runtime/failure_status.hpp"
 #include "runner/shared.hpp"
 
@@ -50,9 +49,9 @@ int run_repeatedly(std::span<const TestDescriptor* const> table, LayerEntry& lay
     layer.keeps_shared_resources = true;
     int status = 0;
     for (std::int32_t iteration = 1; flags.repeat < 0 || iteration <= flags.repeat; ++iteration) {
-        if (iteration > 1 && flags.seed_argument != 0) {
+        if (iteration > 1 && layer.overlay.shuffle_seed) {
             random_seed = next_random_seed(random_seed);
-            layer.arguments[flags.seed_argument] = std::to_string(random_seed.load());
+            layer.overlay.shuffle_seed = static_cast<std::uint64_t>(random_seed.load());
         }
         layer.heading =
             "\nRepeating all tests (iteration " + std::to_string(iteration) + ") . . .\n\n";
@@ -64,7 +63,7 @@ int run_repeatedly(std::span<const TestDescriptor* const> table, LayerEntry& lay
             status = outcome.status;
             layer.writes_junit_file = false;
         }
-        if (status != 0 && flags.fail_fast) {
+        if (status != 0 && layer.overlay.fail_fast) {
             break;
         }
     }
@@ -85,7 +84,7 @@ void main_routine() {
     auto flags = init_error() ? std::unexpected(*init_error())
                               : read_gtest_flags(platform::arguments(), env);
     if (!flags) {
-        platform::write_after_stdio(STDERR_FILENO, "error: " + flags.error() + "\n");
+        platform::write_after_stdio(platform::STDERR_FD, "error: " + flags.error() + "\n");
         platform::exit_process(platform::FAILURE_STATUS);
     }
     const std::vector<const TestEntry*> all = ordered_tests();
@@ -96,7 +95,7 @@ void main_routine() {
         }
     }
     if (flags->list_tests) {
-        platform::write_after_stdio(STDOUT_FILENO, gtest_listing(kept));
+        platform::write_after_stdio(platform::STDOUT_FD, gtest_listing(kept));
         return;
     }
     random_seed = flags->random_seed;
@@ -105,14 +104,15 @@ void main_routine() {
     for (const TestEntry* test : kept) {
         table.push_back(&test->descriptor());
     }
-    LayerEntry layer;
-    layer.arguments = std::move(flags->runner_arguments);
-    layer.help_addition = GTEST_HELP;
-    layer.default_thread_count = 1;
-    layer.on_run_planned = &plan_run;
-    layer.on_tests_ended = &end_run;
-    layer.environment = std::move(flags->environment);
-    layer.filtered_out = all.size() - kept.size();
+    LayerEntry layer{
+        .arguments = std::move(flags->arguments),
+        .help_addition = GTEST_HELP,
+        .default_thread_count = 1,
+        .on_run_planned = &plan_run,
+        .on_tests_ended = &end_run,
+        .overlay = std::move(flags->overlay),
+        .filtered_out = all.size() - kept.size(),
+    };
     if (flags->repeat == 1) {
         test_main_in_order(table, layer);
         return;

@@ -134,14 +134,14 @@ std::expected<void, std::string> apply_flag(std::string_view argument) {
 }
 
 // What the flag variables ask of the run, in the runner's terms.
-class RunnerArguments {
+class FlagReading {
   public:
-    RunnerArguments(std::vector<std::string> others, const platform::Environment& env,
-                    std::int32_t clock_seed)
+    FlagReading(std::vector<std::string> others, const platform::Environment& env,
+                std::int32_t clock_seed)
         : env_(env), clock_seed_(clock_seed) {
-        flags_.runner_arguments = std::move(others);
-        if (flags_.runner_arguments.empty()) {
-            flags_.runner_arguments.emplace_back();
+        flags_.arguments = std::move(others);
+        if (flags_.arguments.empty()) {
+            flags_.arguments.emplace_back();
         }
     }
 
@@ -158,64 +158,45 @@ class RunnerArguments {
         }
         // GoogleTest's seed 0 asks for one from the clock.
         flags_.random_seed = seed != 0 ? seed : clock_seed_;
-        std::vector<std::string>& out = flags_.runner_arguments;
-        const bool shuffle = ::testing::FLAGS_gtest_shuffle;
-        const bool fail_fast = ::testing::FLAGS_gtest_fail_fast;
-        if (shuffle || fail_fast) {
-            out.insert(out.end(), {"-Z", "unstable-options"});
-            flags_.environment.emplace_back("RUNNER_UNSTABLE", "1");
+        OptionsOverlay& overlay = flags_.overlay;
+        if (::testing::FLAGS_gtest_shuffle) {
+            overlay.shuffle_seed = static_cast<std::uint64_t>(flags_.random_seed);
         }
-        if (shuffle) {
-            out.insert(out.end(),
-                       {"--shuffle", "--shuffle-seed", std::to_string(flags_.random_seed)});
-            flags_.seed_argument = out.size() - 1;
-        }
-        if (fail_fast) {
-            out.emplace_back("--fail-fast");
-        }
-        flags_.fail_fast = fail_fast;
-        if (::testing::FLAGS_gtest_also_run_disabled_tests) {
-            out.emplace_back("--include-ignored");
-        }
-        if (::testing::FLAGS_gtest_brief) {
-            out.emplace_back("--quiet");
-        }
-        if (auto color = add_color(); !color) {
+        overlay.fail_fast = ::testing::FLAGS_gtest_fail_fast;
+        overlay.include_ignored = ::testing::FLAGS_gtest_also_run_disabled_tests;
+        overlay.quiet = ::testing::FLAGS_gtest_brief;
+        if (auto color = set_color(); !color) {
             return std::unexpected(std::move(color.error()));
         }
-        if (auto output = add_output(); !output) {
+        if (auto output = set_output(); !output) {
             return std::unexpected(std::move(output.error()));
         }
-        const auto total = env_.get("GTEST_TOTAL_SHARDS");
-        const auto index = env_.get("GTEST_SHARD_INDEX");
-        if (total && index && !env_.get("TEST_TOTAL_SHARDS") && !env_.get("TEST_SHARD_INDEX")) {
-            flags_.environment.emplace_back("TEST_TOTAL_SHARDS", *total);
-            flags_.environment.emplace_back("TEST_SHARD_INDEX", *index);
+        auto total = env_.get("GTEST_TOTAL_SHARDS");
+        auto index = env_.get("GTEST_SHARD_INDEX");
+        if (total && index) {
+            overlay.shard = OptionsOverlay::Shard{std::move(*total), std::move(*index)};
         }
         return std::move(flags_);
     }
 
   private:
-    std::expected<void, std::string> add_color() {
+    std::expected<void, std::string> set_color() {
         const std::string& given = ::testing::FLAGS_gtest_color;
-        std::string_view color;
         if (given == "yes" || given == "true" || given == "t" || given == "1") {
-            color = "always";
+            flags_.overlay.color = true;
         } else if (given == "no" || given == "false" || given == "f" || given == "0") {
-            color = "never";
+            flags_.overlay.color = false;
         } else if (given == "auto") {
             // The runner's own --color, or its default, stands.
             return {};
         } else {
             return std::unexpected(bad_value("color", given, "the colour is yes, no or auto"));
         }
-        flags_.runner_arguments.insert(flags_.runner_arguments.end(),
-                                       {"--color", std::string(color)});
         return {};
     }
 
     // xml, xml:FILE or xml:DIRECTORY/ (the program's name with .xml in it).
-    std::expected<void, std::string> add_output() {
+    std::expected<void, std::string> set_output() {
         const std::string_view given = ::testing::FLAGS_gtest_output;
         if (given.empty()) {
             return {};
@@ -227,9 +208,9 @@ class RunnerArguments {
         if (path.empty()) {
             path = "test_detail.xml";
         } else if (path.back() == '/') {
-            path += base_name(flags_.runner_arguments.front()) + ".xml";
+            path += base_name(flags_.arguments.front()) + ".xml";
         }
-        flags_.environment.emplace_back("XML_OUTPUT_FILE", path);
+        flags_.overlay.junit_file = std::move(path);
         return {};
     }
 
@@ -278,7 +259,7 @@ std::expected<GTestFlags, std::string> read_gtest_flags(const std::vector<std::s
     if (!others) {
         return std::unexpected(std::move(others.error()));
     }
-    return RunnerArguments(std::move(*others), env, seed_from_clock()).make();
+    return FlagReading(std::move(*others), env, seed_from_clock()).make();
 }
 
 const std::string_view GTEST_HELP =

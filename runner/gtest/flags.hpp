@@ -5,21 +5,19 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <utility>
 #include <vector>
 
 #include "platform/environment.hpp"
+#include "runner/options_overlay.hpp"
 
 namespace runner::gtest {
 
 // What GoogleTest's flags and variables ask of a run, in the runner's terms.
 struct GTestFlags {
-    // The program's name and every argument that is not a --gtest_ flag, then the runner's
-    // options that the flags stand for.
-    std::vector<std::string> runner_arguments;
-    // Variables the runner reads as if set: XML_OUTPUT_FILE, the shard variables,
-    // RUNNER_UNSTABLE for the options behind -Z.
-    std::vector<std::pair<std::string, std::string>> environment;
+    // The program's name and every argument that is not a --gtest_ flag.
+    std::vector<std::string> arguments;
+    // What the flags and GoogleTest's shard variables set in the runner's options.
+    OptionsOverlay overlay;
     std::string filter = "*";
     bool list_tests = false;
     // The run's seed, as UnitTest::random_seed gives it and the shuffle uses: the flag's, or
@@ -27,9 +25,6 @@ struct GTestFlags {
     std::int32_t random_seed = 0;
     // How many times the tests run: negative for ever.
     std::int32_t repeat = 1;
-    bool fail_fast = false;
-    // The index in runner_arguments of the shuffle's seed; 0 when the run is not shuffled.
-    std::size_t seed_argument = 0;
 };
 
 // The count of --gtest_repeat and GTEST_REPEAT: a decimal number with an optional sign.

@@ -1,33 +1,28 @@
 #pragma once
 
-#include <regex.h>
-
-#include <memory>
 #include <optional>
 #include <string>
 
+#include "platform/extended_regex.hpp"
+
 namespace runner::gtest {
 
-// A POSIX extended regular expression (regcomp with REG_EXTENDED), as GoogleTest uses on Linux:
-// `.` matches a newline too, `^` and `$` only the text's ends.
+// A death test's pattern as GoogleTest reads it on Linux: a POSIX extended regular expression,
+// the empty one matching every text.
 class PosixRegex {
   public:
-    // Absent when regcomp refuses the pattern. The empty pattern matches every text.
+    // Absent when the pattern is no extended regular expression.
     static std::optional<PosixRegex> compile(const std::string& pattern);
 
     // Whether some part of the text matches; the text ends at its first NUL, as in C.
     bool found_in(const std::string& text) const;
 
   private:
-    struct Release {
-        void operator()(regex_t* compiled) const;
-    };
-
-    explicit PosixRegex(std::unique_ptr<regex_t, Release> compiled)
+    explicit PosixRegex(std::optional<platform::ExtendedRegex> compiled)
         : compiled_(std::move(compiled)) {}
 
-    // Null for the empty pattern.
-    std::unique_ptr<regex_t, Release> compiled_;
+    // Absent for the empty pattern.
+    std::optional<platform::ExtendedRegex> compiled_;
 };
 
 }  // namespace runner::gtest

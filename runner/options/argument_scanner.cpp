@@ -72,7 +72,8 @@ using Step = std::expected<void, std::string>;
 
 class Scanner {
   public:
-    explicit Scanner(std::span<const std::string> arguments) : arguments_(arguments) {}
+    Scanner(std::span<const std::string> arguments, std::span<const AddedOption> added)
+        : arguments_(arguments), added_(added) {}
 
     std::expected<ScannedArguments, std::string> run() {
         while (next_ < arguments_.size()) {
@@ -90,6 +91,9 @@ class Scanner {
             } else {
                 RUNNER_RETURN_IF_ERROR(cluster(std::string_view(argument).substr(1)));
             }
+        }
+        for (const AddedOption& option : added_) {
+            record(option.id, option.value);
         }
         RUNNER_RETURN_IF_ERROR(check_duplicates());
         return std::move(result_);
@@ -161,15 +165,16 @@ class Scanner {
     }
 
     std::span<const std::string> arguments_;
+    std::span<const AddedOption> added_;
     std::size_t next_ = 0;
     ScannedArguments result_;
 };
 
 }  // namespace
 
-std::expected<ScannedArguments, std::string> scan_arguments(
-    std::span<const std::string> arguments) {
-    return Scanner(arguments).run();
+std::expected<ScannedArguments, std::string> scan_arguments(std::span<const std::string> arguments,
+                                                            std::span<const AddedOption> added) {
+    return Scanner(arguments, added).run();
 }
 
 }  // namespace runner

@@ -24,8 +24,18 @@ struct ScannedArguments {
     const std::string& value(OptionId id) const { return values(id).front(); }
 };
 
-// Scans the arguments that follow the program name. The error is the message without
-// "error: ": an unknown option, a missing value, a value given to a flag, or a duplicate.
-std::expected<ScannedArguments, std::string> scan_arguments(std::span<const std::string> arguments);
+// An option given by its row of the table rather than by its spelling: what a layer's overlay
+// stands for. `value` is empty for a flag.
+struct AddedOption {
+    OptionId id;
+    std::string value;
+};
+
+// Scans the arguments that follow the program name, then takes the added options as if they
+// followed the arguments. The error is the message without "error: ": an unknown option, a
+// missing value, a value given to a flag, or a duplicate (an added option that the arguments
+// give as well among them).
+std::expected<ScannedArguments, std::string> scan_arguments(
+    std::span<const std::string> arguments, std::span<const AddedOption> added = {});
 
 }  // namespace runner

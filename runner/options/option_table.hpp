@@ -61,6 +61,9 @@ inline constexpr std::size_t OPTION_COUNT = static_cast<std::size_t>(OptionId::n
 
 const std::array<OptionRow, OPTION_COUNT>& option_table();
 
+// The value of -Z that opens the unstable options.
+inline constexpr std::string_view UNSTABLE_OPTIONS = "unstable-options";
+
 const OptionRow& option_row(OptionId id);
 
 }  // namespace runner

@@ -61,7 +61,7 @@ class Validation {
                 return error(
                     "the option `Z` is only accepted on a development build of the toolchain");
             }
-            if (scanned_.value(unstable) != "unstable-options") {
+            if (scanned_.value(unstable) != UNSTABLE_OPTIONS) {
                 return error("Unrecognized option to `Z`");
             }
             gate_open_ = true;
@@ -211,11 +211,12 @@ class Validation {
 }  // namespace
 
 FatalOr<OptionsOutcome> read_options(const std::vector<std::string>& args,
-                                     const platform::Environment& env) {
+                                     const platform::Environment& env,
+                                     std::span<const AddedOption> added) {
     RUNNER_RETURN_IF_ERROR(require_valid_utf8(args));
     const std::string_view program = args.empty() ? std::string_view("...") : args.front();
     const auto arguments = std::span(args).subspan(args.empty() ? 0 : 1);
-    const auto scanned = scan_arguments(arguments);
+    const auto scanned = scan_arguments(arguments, added);
     if (!scanned) {
         return OptionsError{scanned.error()};
     }

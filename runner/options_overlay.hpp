@@ -1,0 +1,37 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace runner {
+
+// What a layer's own flags set in a run's options, as values. The entry takes each as if the
+// option it stands for followed the arguments: one that the arguments give as well is given
+// twice, and the unstable ones open the unstable options for the arguments too.
+struct OptionsOverlay {
+    // The tests run in random order, shuffled with this seed (an unstable option).
+    std::optional<std::uint64_t> shuffle_seed = std::nullopt;
+    // No test starts after the first failure (an unstable option).
+    bool fail_fast = false;
+    // The ignored tests run too.
+    bool include_ignored = false;
+    // One character per test.
+    bool quiet = false;
+    // The output is coloured (true) or plain (false) whatever the terminal; absent leaves the
+    // choice to the arguments.
+    std::optional<bool> color = std::nullopt;
+    // Where the run writes its JUnit document, over the path that Bazel's test protocol gives.
+    std::optional<std::string> junit_file = std::nullopt;
+
+    // A shard as the layer's variables give it, unchecked.
+    struct Shard {
+        std::string total;
+        std::string index;
+    };
+    // This process's shard of the tests when the process has none of Bazel's own; read and
+    // checked as Bazel's would be.
+    std::optional<Shard> shard = std::nullopt;
+};
+
+}  // namespace runner
