@@ -4,7 +4,9 @@
 
 namespace platform {
 
-void rethrow_if_forced_unwind() {
+// The unwinding carries no exception object: the reference that catches it is null, which the
+// undefined behaviour sanitizer would report.
+__attribute__((no_sanitize("null"))) void rethrow_if_forced_unwind() {
     try {
         throw;
     } catch (abi::__forced_unwind&) {
