@@ -1,9 +1,8 @@
 #include "runner/check/check_messages.hpp"
 
-#include <cxxabi.h>
-
 #include <exception>
 
+#include "platform/exception_type.hpp"
 #include "runner/value_form/type_name.hpp"
 
 namespace runner::check_detail {
@@ -34,7 +33,7 @@ std::string near_message(std::string_view left, std::string_view right,
 }
 
 Thrown current_thrown() {
-    const std::type_info* const type = abi::__cxa_current_exception_type();
+    const std::type_info* const type = platform::current_exception_type();
     Thrown thrown{type != nullptr ? type_name(*type) : "an unknown exception", std::nullopt};
     try {
         throw;

@@ -1,19 +1,12 @@
 #include "runner/gtest/type_name.hpp"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
-#include <memory>
+#include "platform/demangle.hpp"
 
 namespace runner::gtest {
 
 // libstdc++'s inline namespace of the C++11 string ABI is left out, as GoogleTest shows types.
 std::string demangled_name(const char* mangled) {
-    int status = 0;
-    const std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(mangled, nullptr, nullptr, &status), &std::free);
-    std::string name =
-        status == 0 && demangled ? std::string(demangled.get()) : std::string(mangled);
+    std::string name = platform::demangle(mangled);
     constexpr std::string_view INLINE_NAMESPACE = "std::__cxx11::";
     for (std::size_t at = name.find(INLINE_NAMESPACE); at != std::string::npos;
          at = name.find(INLINE_NAMESPACE, at)) {

@@ -4,8 +4,8 @@
 #include <cstdint>
 
 #include "platform/monotonic_clock.hpp"
+#include "platform/os_thread.hpp"
 #include "platform/pause.hpp"
-#include "platform/thread_id.hpp"
 #include "runner/runtime/running_tests.hpp"
 
 namespace platform {
@@ -35,7 +35,7 @@ void enter_report_gate() noexcept {
         wait_for_the_end();
     }
     // The coordinator enters once per event: its id is asked for once.
-    thread_local const long self = current_thread_id();
+    thread_local const long self = current_os_thread_id();
     writer.store(self);
     if (closer.load() != 0) {
         writer.store(0);
@@ -48,7 +48,7 @@ void leave_report_gate() noexcept {
 }
 
 bool close_report_gate() noexcept {
-    const long self = current_thread_id();
+    const long self = current_os_thread_id();
     long expected = 0;
     if (!closer.compare_exchange_strong(expected, self)) {
         if (expected == self) {

@@ -1,7 +1,5 @@
 #include "runner/runtime/capture.hpp"
 
-#include <unistd.h>
-
 #include <iostream>
 #include <new>
 #include <streambuf>
@@ -10,6 +8,7 @@
 
 #include "platform/pause.hpp"
 #include "platform/process.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/runtime/running_tests.hpp"
 
 namespace platform {
@@ -122,8 +121,8 @@ std::optional<std::string> CaptureBuffer::try_contents() const {
 
 void install_capturing_streams() {
     // Never destroyed: the standard streams are flushed at exit, after static destructors.
-    static CapturingStreambuf* const out = new CapturingStreambuf(STDOUT_FILENO);
-    static CapturingStreambuf* const err = new CapturingStreambuf(STDERR_FILENO);
+    static CapturingStreambuf* const out = new CapturingStreambuf(STDOUT_FD);
+    static CapturingStreambuf* const err = new CapturingStreambuf(STDERR_FD);
     std::cout.rdbuf(out);
     std::cerr.rdbuf(err);
     std::clog.rdbuf(err);
@@ -166,7 +165,7 @@ bool write_thread_output(int fd, std::string_view bytes) noexcept {
 }
 
 void write_thread_stderr(std::string_view bytes) {
-    write_thread_output(STDERR_FILENO, bytes);
+    write_thread_output(STDERR_FD, bytes);
 }
 
 }  // namespace platform

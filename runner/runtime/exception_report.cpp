@@ -1,11 +1,10 @@
 #include "runner/runtime/exception_report.hpp"
 
-#include <cxxabi.h>
-
-#include <cstdlib>
 #include <exception>
-#include <memory>
 #include <typeinfo>
+
+#include "platform/demangle.hpp"
+#include "platform/exception_type.hpp"
 
 #include "runner/runtime/capture.hpp"
 #include "runner/runtime/panic.hpp"
@@ -14,14 +13,8 @@
 namespace platform {
 
 std::string current_exception_type_name() {
-    const std::type_info* type = abi::__cxa_current_exception_type();
-    if (type == nullptr) {
-        return "unknown";
-    }
-    int status = 0;
-    std::unique_ptr<char, decltype(&std::free)> demangled(
-        abi::__cxa_demangle(type->name(), nullptr, nullptr, &status), &std::free);
-    return status == 0 && demangled ? std::string(demangled.get()) : std::string(type->name());
+    const std::type_info* type = current_exception_type();
+    return type != nullptr ? demangle(type->name()) : "unknown";
 }
 
 std::string current_exception_text() {

@@ -1,41 +1,19 @@
 #include "runner/runtime/foreign_threads.hpp"
 
-#include <cxxabi.h>
-#include <dlfcn.h>
-
-#include <atomic>
-#include <cerrno>
 #include <memory>
 #include <new>
 
+#include "platform/forced_unwind.hpp"
 #include "platform/process.hpp"
 #include "platform/signal_stack.hpp"
+#include "platform/thread_creation.hpp"
 #include "runner/runtime/capture.hpp"
 #include "runner/runtime/panic.hpp"
 #include "runner/runtime/running_tests.hpp"
 #include "runner/runtime/test_ownership.hpp"
 
-using CreateThread = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
-
-// Weak: present only in a sanitized program (GCC's and Clang's runtimes both define it), and in
-// a static one that links glibc's own thread creation.
-extern "C" int __interceptor_pthread_create(pthread_t*, const pthread_attr_t*, void* (*)(void*),
-                                            void*) __attribute__((weak));
-extern "C" int __pthread_create(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*)
-    __attribute__((weak));
-
 namespace platform {
 namespace {
-
-CreateThread find_next_create() noexcept {
-    if (&__interceptor_pthread_create != nullptr) {
-        return &__interceptor_pthread_create;
-    }
-    if (void* next = ::dlsym(RTLD_NEXT, "pthread_create")) {
-        return reinterpret_cast<CreateThread>(next);
-    }
-    return &__pthread_create;
-}
 
 // What a test's new thread takes over from its creator.
 struct ForeignStart {
@@ -68,35 +46,16 @@ void* run_foreign_thread(void* argument) {
     start.reset();
     try {
         return routine(routine_argument);
-    } catch (abi::__forced_unwind&) {
-        // Cancellation and pthread_exit must keep unwinding, or glibc aborts the process.
-        throw;
     } catch (...) {
+        // Cancellation and pthread_exit keep unwinding.
+        rethrow_if_forced_unwind();
         fail_owning_test_by_current_exception();
     }
     return nullptr;
 }
 
-}  // namespace
-
-int create_os_thread(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
-                     void* argument) noexcept {
-    static std::atomic<CreateThread> next{nullptr};
-    CreateThread create = next.load(std::memory_order_relaxed);
-    if (create == nullptr) {
-        create = find_next_create();
-        next.store(create, std::memory_order_relaxed);
-    }
-    return create != nullptr ? create(thread, attributes, routine, argument) : ENOSYS;
-}
-
-}  // namespace platform
-
-extern "C" void platform_foreign_threads_anchor() {}
-
-extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attributes,
-                              void* (*routine)(void*), void* argument) noexcept {
-    using namespace platform;
+int create_thread_of_current_test(pthread_t* thread, const pthread_attr_t* attributes,
+                                  void* (*routine)(void*), void* argument) noexcept {
     const RunningTestTicket test = current_test();
     if (!test.valid() || NewThreadsOfNoTest::active()) {
         return create_os_thread(thread, attributes, routine, argument);
@@ -114,3 +73,12 @@ extern "C" int pthread_create(pthread_t* thread, const pthread_attr_t* attribute
     }
     return error;
 }
+
+// Set before main; no test runs before then.
+[[maybe_unused]] const bool hook_set =
+    (set_thread_creation_hook(&create_thread_of_current_test), true);
+
+}  // namespace
+}  // namespace platform
+
+extern "C" void platform_foreign_threads_anchor() {}

@@ -1,14 +1,12 @@
 #include "runner/runtime/panic.hpp"
 
-#include <execinfo.h>
-#include <unistd.h>
-
 #include <atomic>
-#include <cstdlib>
-#include <memory>
 
+#include "platform/backtrace.hpp"
 #include "platform/environment.hpp"
+#include "platform/os_thread.hpp"
 #include "platform/process.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/runtime/capture.hpp"
 #include "runner/runtime/failure_status.hpp"
 #include "runner/runtime/panic_context.hpp"
@@ -25,23 +23,6 @@ constinit thread_local std::string_view thread_name = "<unnamed>";
 bool backtraces_enabled() {
     static const bool enabled = backtraces_requested(ProcessEnvironment());
     return enabled;
-}
-
-std::string backtrace_text() {
-    constexpr int MAX_FRAMES = 64;
-    void* frames[MAX_FRAMES];
-    const int count = ::backtrace(frames, MAX_FRAMES);
-    std::unique_ptr<char*, decltype(&std::free)> symbols(::backtrace_symbols(frames, count),
-                                                         &std::free);
-    std::string text = "stack backtrace:\n";
-    for (int i = 0; i < count; ++i) {
-        text += "  ";
-        text += std::to_string(i);
-        text += ": ";
-        text += symbols ? symbols.get()[i] : "<unknown>";
-        text += '\n';
-    }
-    return text;
 }
 
 }  // namespace
@@ -91,14 +72,14 @@ std::string panic_report(std::string_view thread_name, long thread_id, std::stri
 }
 
 std::string requested_backtrace() {
-    return backtraces_enabled() ? backtrace_text() : std::string();
+    return backtraces_enabled() ? stack_backtrace() : std::string();
 }
 
 std::string current_thread_panic_report(const PanicInfo& info) {
     std::string report =
         panic_report(current_thread_name(), current_thread_id(), info.location, info.message);
     if (backtraces_enabled()) {
-        report += backtrace_text();
+        report += stack_backtrace();
     } else if (!first_report_written.exchange(true)) {
         report +=
             "note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each "
@@ -128,13 +109,13 @@ std::string_view current_thread_name() noexcept {
     return thread_name;
 }
 long current_thread_id() {
-    return static_cast<long>(::gettid());
+    return current_os_thread_id();
 }
 
 void fatal_panic(std::string_view message, std::source_location location) {
     const std::string where = format_location(location);
     const std::string report = current_thread_panic_report(PanicInfo{message, where});
-    write_all_to_fd(STDERR_FILENO, report);
+    write_all_to_fd(STDERR_FD, report);
     exit_process(FAILURE_STATUS);
 }
 

@@ -1,31 +1,29 @@
 #include "runner/runtime/stdio_capture.hpp"
 
-#include <sys/types.h>
-#include <unistd.h>
-
 #include <atomic>
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
+#include "platform/standard_streams.hpp"
+#include "platform/write_stream.hpp"
 #include "runner/runtime/capture.hpp"
 
 namespace platform {
 namespace {
 
-ssize_t write_to_thread_output(void* cookie, const char* bytes, std::size_t size) {
+std::ptrdiff_t write_to_thread_output(void* cookie, const char* bytes, std::size_t size) {
     const int fd = static_cast<int>(reinterpret_cast<std::intptr_t>(cookie));
-    return write_thread_output(fd, std::string_view(bytes, size)) ? static_cast<ssize_t>(size) : -1;
+    return write_thread_output(fd, std::string_view(bytes, size))
+               ? static_cast<std::ptrdiff_t>(size)
+               : -1;
 }
 
 int reopen_on_close(void* cookie);
 
 std::FILE* open_capturing_stream(int fd) {
-    const cookie_io_functions_t functions{.read = nullptr,
-                                          .write = &write_to_thread_output,
-                                          .seek = nullptr,
-                                          .close = &reopen_on_close};
-    std::FILE* stream =
-        ::fopencookie(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)), "w", functions);
+    std::FILE* stream = open_write_stream(reinterpret_cast<void*>(static_cast<std::intptr_t>(fd)),
+                                          &write_to_thread_output, &reopen_on_close);
     if (stream != nullptr) {
         // Unbuffered, so that each call reaches the capture at once, between the writes
         // through std::cout.
@@ -45,7 +43,7 @@ CapturedStream captured_out;
 CapturedStream captured_err;
 
 CapturedStream& captured(int fd) {
-    return fd == STDOUT_FILENO ? captured_out : captured_err;
+    return fd == STDOUT_FD ? captured_out : captured_err;
 }
 
 std::FILE* capturing_stream(int fd) {
@@ -67,7 +65,7 @@ int reopen_on_close(void* cookie) {
     if (fresh == nullptr) {
         fresh = stream.original.load();
     }
-    std::FILE*& standard = fd == STDOUT_FILENO ? stdout : stderr;
+    std::FILE*& standard = fd == STDOUT_FD ? stdout : stderr;
     if (standard == closing) {
         standard = fresh;
     }
@@ -81,10 +79,10 @@ StdioCapture::StdioCapture() : saved_stdout_(stdout), saved_stderr_(stderr) {
     std::fflush(stderr);
     captured_out.original.store(saved_stdout_);
     captured_err.original.store(saved_stderr_);
-    if (std::FILE* const out = capturing_stream(STDOUT_FILENO)) {
+    if (std::FILE* const out = capturing_stream(STDOUT_FD)) {
         stdout = out;
     }
-    if (std::FILE* const err = capturing_stream(STDERR_FILENO)) {
+    if (std::FILE* const err = capturing_stream(STDERR_FD)) {
         stderr = err;
     }
 }

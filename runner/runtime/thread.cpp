@@ -1,39 +1,29 @@
 #include "runner/runtime/thread.hpp"
 
-#include <cxxabi.h>
-#include <link.h>
-#include <pthread.h>
-#include <sched.h>
-#include <unistd.h>
-
 #include <atomic>
 #include <cerrno>
 #include <cstddef>
 #include <cstdlib>
-#include <cstring>
 #include <limits>
 #include <mutex>
 #include <new>
-#include <thread>
 #include <utility>
 #include <vector>
 
-#include "platform/deadline.hpp"
 #include "platform/decimal.hpp"
 #include "platform/environment.hpp"
+#include "platform/forced_unwind.hpp"
+#include "platform/os_error.hpp"
+#include "platform/os_thread.hpp"
 #include "platform/process.hpp"
 #include "platform/signal_stack.hpp"
 #include "runner/runtime/capture.hpp"
-#include "runner/runtime/foreign_threads.hpp"
 #include "runner/runtime/panic.hpp"
 #include "runner/runtime/running_tests.hpp"
 #include "runner/runtime/test_ownership.hpp"
 
 namespace platform {
 namespace {
-
-// Linux keeps at most 15 bytes of a thread's name (plus the terminating zero).
-constexpr std::size_t OS_THREAD_NAME_MAX = 15;
 
 // What a new thread starts from, built in its memory block, so that starting a thread takes no
 // allocation of its own. It stays until the thread has been joined: the thread's name is read
@@ -50,8 +40,8 @@ struct StartRecord {
     // The thread started confined to its creator's processor and takes its creator's
     // processors (`widened`) back before its body runs.
     bool widen_affinity = false;
-    cpu_set_t widened{};
-    // Written by the thread, read by its owner after pthread_join.
+    ProcessorSet widened{};
+    // Written by the thread, read by its owner after joining it.
     bool by_exception = false;
 };
 static_assert(sizeof(StartRecord) <= ThreadMemory::START_RECORD_SIZE);
@@ -78,7 +68,7 @@ Reaper& reaper();
 // others let go, so that no ended thread is left unjoined.
 class Reaper {
   public:
-    void add(pthread_t handle, const ThreadMemory& memory) noexcept {
+    void add(OsThread handle, const ThreadMemory& memory) noexcept {
         const std::lock_guard lock(mutex_);
         try {
             waiting_.push_back({handle, memory});
@@ -88,7 +78,7 @@ class Reaper {
             }
         } catch (...) {
             // Without room to remember it, the thread is let go with its memory.
-            ::pthread_detach(handle);
+            detach_os_thread(handle);
         }
     }
 
@@ -103,12 +93,12 @@ class Reaper {
 
   private:
     struct Waiting {
-        pthread_t handle;
+        OsThread handle;
         ThreadMemory memory;
     };
 
     static bool try_join(const Waiting& thread) noexcept {
-        if (::pthread_tryjoin_np(thread.handle, nullptr) != 0) {
+        if (!try_join_os_thread(thread.handle)) {
             return false;
         }
         settle_joined(thread.memory);
@@ -120,7 +110,7 @@ class Reaper {
         for (const Waiting& thread : waiting_) {
             if (!try_join(thread)) {
                 // Still running: its memory stays with it for the rest of the process.
-                ::pthread_detach(thread.handle);
+                detach_os_thread(thread.handle);
             }
         }
         waiting_.clear();
@@ -143,47 +133,26 @@ struct LiveUntilEnd {
     ~LiveUntilEnd() { LiveThreadCount::remove(); }
 };
 
-// Confines the new thread to start on the processor that its creator runs on now, which the
-// creator is about to leave to wait for it: its stack and start record are warm in that
-// processor's caches, and no idle processor has to be woken for it. `widened` receives the
-// creator's own processors, which the thread takes back before its body runs; false when the
-// system did not tell them.
-bool start_near_creator(pthread_attr_t& attributes, cpu_set_t& widened) {
-    const int here = ::sched_getcpu();
-    if (here < 0 || here >= CPU_SETSIZE ||
-        ::pthread_getaffinity_np(::pthread_self(), sizeof widened, &widened) != 0) {
-        return false;
-    }
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    CPU_SET(static_cast<std::size_t>(here), &set);
-    return ::pthread_attr_setaffinity_np(&attributes, sizeof set, &set) == 0;
-}
-
 void* run_thread(void* argument) {
     const LiveUntilEnd live;
     StartRecord& start = *static_cast<StartRecord*>(argument);
     if (start.widen_affinity) {
         // As if it had never been confined: the threads it starts, and the scheduler, may use
         // every processor that its creator may.
-        ::sched_setaffinity(0, sizeof start.widened, &start.widened);
+        set_current_os_thread_processors(start.widened);
     }
     const AlternateSignalStack signal_stack(start.signal_stack, start.signal_stack_size);
-    char os_name[OS_THREAD_NAME_MAX + 1] = {};
-    start.name.copy(os_name, OS_THREAD_NAME_MAX);
-    ::pthread_setname_np(::pthread_self(), os_name);
+    set_current_os_thread_name(start.name);
     set_current_thread_name(start.name);
     set_thread_capture(std::move(start.capture));
     set_current_test(start.test);
     try {
         start.body();
-    } catch (abi::__forced_unwind&) {
-        // Cancellation must keep unwinding, or glibc aborts the process.
-        start.by_exception = true;
-        throw;
     } catch (...) {
-        // join() tells the owner, and the test that the thread works for fails with it.
+        // join() tells the owner, and the test that the thread works for fails with it;
+        // cancellation keeps unwinding.
         start.by_exception = true;
+        rethrow_if_forced_unwind();
         if (start.test.valid()) {
             fail_owning_test_by_current_exception();
         }
@@ -194,52 +163,24 @@ void* run_thread(void* argument) {
     return nullptr;
 }
 
-// What glibc takes from the top of a stack that the caller provides: the static thread-local
-// storage of the modules loaded at start-up (a sanitizer's runtime holds a large one), with
-// room for the thread descriptor and glibc's reserve.
-std::size_t static_tls_size() {
-    static const std::size_t size = [] {
-        std::size_t total = 0;
-        ::dl_iterate_phdr(
-            [](dl_phdr_info* info, std::size_t, void* data) {
-                for (int i = 0; i < info->dlpi_phnum; ++i) {
-                    const auto& header = info->dlpi_phdr[i];
-                    if (header.p_type == PT_TLS) {
-                        const std::size_t align = header.p_align > 0 ? header.p_align : 1;
-                        *static_cast<std::size_t*>(data) +=
-                            (header.p_memsz + align - 1) / align * align;
-                    }
-                }
-                return 0;
-            },
-            &total);
-        constexpr std::size_t DESCRIPTOR_AND_RESERVE = 16 * 1024;
-        return total + DESCRIPTOR_AND_RESERVE;
-    }();
-    return size;
-}
-
 // The requested size, raised to the system's minimum above the thread-local storage; the pool
 // rounds it up to whole pages.
 std::size_t stack_size_for_pthread(std::size_t requested) {
-    const std::size_t minimum = static_cast<std::size_t>(PTHREAD_STACK_MIN) + static_tls_size();
+    const std::size_t minimum = min_os_thread_stack_size();
     return requested < minimum ? minimum : requested;
 }
 
 }  // namespace
 
 std::string SpawnError::describe() const {
-    char text[256];
-    // The GNU strerror_r may return a static text instead of filling the buffer.
-    const char* message = ::strerror_r(code, text, sizeof text);
-    std::string description = message;
+    std::string description = os_error_message(code);
     description += " (os error ";
     description += std::to_string(code);
     description += ')';
     return description;
 }
 
-Thread::Thread(pthread_t handle, const ThreadMemory& memory)
+Thread::Thread(OsThread handle, const ThreadMemory& memory)
     : handle_(handle), memory_(memory), joinable_(true) {}
 
 Thread::Thread(Thread&& other) noexcept
@@ -268,7 +209,7 @@ void Thread::abandon() noexcept {
         return;
     }
     joinable_ = false;
-    if (::pthread_tryjoin_np(handle_, nullptr) == 0) {
+    if (try_join_os_thread(handle_)) {
         settle_joined(memory_);
     } else {
         reaper().add(handle_, memory_);
@@ -277,7 +218,7 @@ void Thread::abandon() noexcept {
 
 bool Thread::join() {
     if (joinable_) {
-        ::pthread_join(handle_, nullptr);
+        join_os_thread(handle_);
         joinable_ = false;
         by_exception_ = settle_joined(memory_);
     }
@@ -288,11 +229,7 @@ bool Thread::join_until(std::chrono::steady_clock::time_point deadline) {
     if (!joinable_) {
         return true;
     }
-    const timespec until = system_time_at(deadline);
-    const int joined = deadline <= std::chrono::steady_clock::now()
-                           ? ::pthread_tryjoin_np(handle_, nullptr)
-                           : ::pthread_timedjoin_np(handle_, nullptr, &until);
-    if (joined != 0) {
+    if (!join_os_thread_until(handle_, deadline)) {
         return false;
     }
     joinable_ = false;
@@ -322,25 +259,30 @@ std::expected<Thread, SpawnError> start_thread(std::string owned_name, std::stri
         start->name = start->owned_name;
     }
 
-    pthread_attr_t attributes;
-    int error = ::pthread_attr_init(&attributes);
-    if (error == 0) {
-        error = ::pthread_attr_setstack(&attributes, memory->stack, memory->stack_size);
-        if (error == 0 && near_creator) {
-            start->widen_affinity = start_near_creator(attributes, start->widened);
+    int error = 0;
+    OsThread handle{};
+    {
+        OsThreadAttributes attributes;
+        error = attributes.error();
+        if (error == 0) {
+            error = attributes.set_stack(memory->stack, memory->stack_size);
         }
-        pthread_t handle{};
+        if (error == 0 && near_creator) {
+            // Started on the processor that its creator, about to wait for it, leaves: its
+            // stack and start record are warm in that processor's caches, and no idle
+            // processor has to be woken for it.
+            start->widen_affinity = attributes.start_on_current_processor(start->widened);
+        }
         if (error == 0) {
             LiveThreadCount::add();
-            error = create_os_thread(&handle, &attributes, &run_thread, start);
+            error = start_os_thread(handle, attributes, &run_thread, start);
             if (error != 0) {
                 LiveThreadCount::remove();
             }
         }
-        ::pthread_attr_destroy(&attributes);
-        if (error == 0) {
-            return Thread(handle, *memory);
-        }
+    }
+    if (error == 0) {
+        return Thread(handle, *memory);
     }
     settle_joined(*memory);
     return std::unexpected(SpawnError::from_code(error));
@@ -383,31 +325,6 @@ std::size_t min_stack_size_from(const Environment& env) {
     const auto value = env.get("RUNNER_MIN_STACK");
     const auto parsed = value ? parse_min_stack_size(*value) : std::nullopt;
     return parsed.value_or(DEFAULT_MIN_STACK_SIZE);
-}
-
-std::size_t logical_processor_count() {
-    // Grow the set until it holds every processor the kernel knows of.
-    for (int processors = CPU_SETSIZE; processors <= (1 << 20); processors *= 2) {
-        cpu_set_t* set = CPU_ALLOC(processors);
-        if (set == nullptr) {
-            break;
-        }
-        const std::size_t set_size = CPU_ALLOC_SIZE(processors);
-        CPU_ZERO_S(set_size, set);
-        const int result = ::sched_getaffinity(0, set_size, set);
-        const int count = result == 0 ? CPU_COUNT_S(set_size, set) : 0;
-        const int error = errno;
-        CPU_FREE(set);
-        if (result == 0 && count > 0) {
-            return static_cast<std::size_t>(count);
-        }
-        if (result != 0 && error == EINVAL) {
-            continue;
-        }
-        break;
-    }
-    const unsigned hardware = std::thread::hardware_concurrency();
-    return hardware > 0 ? hardware : 1;
 }
 
 }  // namespace platform

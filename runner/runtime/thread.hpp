@@ -1,7 +1,5 @@
 #pragma once
 
-#include <pthread.h>
-
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
@@ -12,6 +10,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/os_thread.hpp"
+#include "platform/processor_count.hpp"
 #include "runner/runtime/thread_memory.hpp"
 
 namespace platform {
@@ -53,10 +53,10 @@ class Thread {
     bool join_until(std::chrono::steady_clock::time_point deadline);
 
   private:
-    Thread(pthread_t handle, const ThreadMemory& memory);
+    Thread(OsThread handle, const ThreadMemory& memory);
     void abandon() noexcept;
 
-    pthread_t handle_{};
+    OsThread handle_{};
     ThreadMemory memory_{};
     bool joinable_ = false;
     bool by_exception_ = false;
@@ -92,8 +92,5 @@ std::size_t min_stack_size_from(const Environment& env);
 // A value of RUNNER_MIN_STACK: decimal digits, optionally after a plus sign, within the range
 // of std::size_t.
 std::optional<std::size_t> parse_min_stack_size(std::string_view value);
-
-// The number of logical processors, or 1 when the system reports none.
-std::size_t logical_processor_count();
 
 }  // namespace platform

@@ -1,14 +1,12 @@
 #include "runner/runtime/thread_memory.hpp"
 
-#include <sys/mman.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdint>
 #include <limits>
 
+#include "platform/memory_map.hpp"
+#include "platform/processor_count.hpp"
 #include "platform/signal_stack.hpp"
-#include "runner/runtime/thread.hpp"
 
 namespace platform {
 namespace {
@@ -20,14 +18,6 @@ constexpr std::size_t MIN_IDLE_BLOCKS = 16;
 
 std::size_t max_idle_blocks() {
     return std::max(MIN_IDLE_BLOCKS, IDLE_BLOCKS_PER_PROCESSOR * logical_processor_count());
-}
-
-std::size_t page_size() {
-    static const std::size_t size = [] {
-        const long page = ::sysconf(_SC_PAGESIZE);
-        return page > 0 ? static_cast<std::size_t>(page) : std::size_t{4096};
-    }();
-    return size;
 }
 
 std::size_t round_up(std::size_t size, std::size_t multiple) {
@@ -43,17 +33,16 @@ std::optional<ThreadMemory> map_thread_memory(std::size_t stack_size) {
         return std::nullopt;
     }
     const std::size_t total = fixed + stack_size;
-    void* mapping = ::mmap(nullptr, total, PROT_READ | PROT_WRITE,
-                           MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE | MAP_STACK, -1, 0);
-    if (mapping == MAP_FAILED) {
+    void* mapping = map_stack_memory(total);
+    if (mapping == nullptr) {
         return std::nullopt;
     }
     auto* base = static_cast<std::byte*>(mapping);
     std::byte* signal_stack = base + page;
     std::byte* record = signal_stack + signal_size;
     std::byte* stack_guard = record + record_size;
-    if (::mprotect(base, page, PROT_NONE) != 0 || ::mprotect(stack_guard, page, PROT_NONE) != 0) {
-        ::munmap(mapping, total);
+    if (!make_inaccessible(base, page) || !make_inaccessible(stack_guard, page)) {
+        unmap_memory(mapping, total);
         return std::nullopt;
     }
     return ThreadMemory{
@@ -76,7 +65,7 @@ ThreadMemoryPool::ThreadMemoryPool() : max_idle_(max_idle_blocks()) {
 
 ThreadMemoryPool::~ThreadMemoryPool() {
     for (const ThreadMemory& memory : free_) {
-        ::munmap(memory.mapping, memory.mapping_size);
+        unmap_memory(memory.mapping, memory.mapping_size);
     }
 }
 
@@ -108,7 +97,7 @@ void ThreadMemoryPool::give_back(const ThreadMemory& memory) {
             return;
         }
     }
-    ::munmap(memory.mapping, memory.mapping_size);
+    unmap_memory(memory.mapping, memory.mapping_size);
 }
 
 ThreadMemoryPool& ThreadMemoryPool::process_pool() {

@@ -1,0 +1,24 @@
+#pragma once
+
+#include <pthread.h>
+
+namespace platform {
+
+using CreateThread = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*), void*);
+using ThreadCreationHook = int (*)(pthread_t*, const pthread_attr_t*, void* (*)(void*),
+                                   void*) noexcept;
+
+// The platform defines pthread_create for the whole program. Its definition calls the hook
+// that is set, if any, with the arguments that it was given, or else creates the thread as
+// asked through create_os_thread: it is how the runtime gives a thread that a test creates
+// to the test (runner/runtime/foreign_threads.hpp).
+void set_thread_creation_hook(ThreadCreationHook hook) noexcept;
+
+// The pthread_create that the program's definition forwards to: a sanitizer's interceptor when
+// the program has one, else the next definition (the C library's); a fully static program has
+// none unless it links glibc's own with -Wl,--undefined=__pthread_create. ENOSYS when there is
+// none.
+int create_os_thread(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
+                     void* argument) noexcept;
+
+}  // namespace platform
