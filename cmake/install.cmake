@@ -8,16 +8,21 @@ install(TARGETS ${RUNNER_PACKAGE_LIBRARIES}
     EXPORT runner-targets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/runner)
-foreach(folder runner platform)
-    install(DIRECTORY ${PROJECT_SOURCE_DIR}/${folder}
-        DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/runner
-        FILES_MATCHING PATTERN "*.hpp")
+# The headers a test file includes, with every header they include (install_headers.cmake):
+# those directly in runner/, the platform's headers that README gives users, and the
+# GoogleTest layer's, which keep their include folder of their own, seen only through
+# runner::gtest. The layers behind them install only what these include.
+set(runner_header_roots "runner/*.hpp" "runner/gtest/include/gtest/*.h")
+foreach(name startup panic thread test_skip expectation test_ownership heap_pad)
+    list(APPEND runner_header_roots platform/${name}.hpp)
 endforeach()
-
-# The GoogleTest layer's headers keep their include folder of their own, seen only through
-# runner::gtest.
-install(DIRECTORY ${PROJECT_SOURCE_DIR}/runner/gtest/include/
-    DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/runner/runner/gtest/include)
+install(CODE "
+    set(RUNNER_SOURCE_DIR [[${PROJECT_SOURCE_DIR}]])
+    set(RUNNER_HEADER_ROOTS [[${runner_header_roots}]])
+    set(RUNNER_INCLUDE_FOLDERS . runner/gtest/include)
+    set(RUNNER_HEADER_DESTINATION [[${CMAKE_INSTALL_INCLUDEDIR}/runner]])
+    include([[${CMAKE_CURRENT_LIST_DIR}/install_headers.cmake]])
+")
 
 install(EXPORT runner-targets NAMESPACE runner:: DESTINATION ${RUNNER_PACKAGE_DIR})
 configure_package_config_file(${CMAKE_CURRENT_LIST_DIR}/runner-config.cmake.in

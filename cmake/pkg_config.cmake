@@ -4,12 +4,16 @@
 # install below any --prefix stays right.
 
 # An item of a target's interface as an installed consumer sees it: empty for what only the
-# build tree has, unwrapped for the install tree and for link-only dependencies.
+# build tree has, unwrapped for the install tree and for link-only dependencies (a private link
+# to a library of the build's own is both: $<LINK_ONLY:$<BUILD_INTERFACE:...>>).
 function(_runner_pc_installed_item target property item out)
+    if(item MATCHES "^\\$<LINK_ONLY:(.*)>$")
+        set(item "${CMAKE_MATCH_1}")
+    endif()
     if(item MATCHES "^\\$<BUILD_INTERFACE:")
         set(item "")
-    elseif(item MATCHES "^\\$<(INSTALL_INTERFACE|LINK_ONLY):(.*)>$")
-        set(item "${CMAKE_MATCH_2}")
+    elseif(item MATCHES "^\\$<INSTALL_INTERFACE:(.*)>$")
+        set(item "${CMAKE_MATCH_1}")
     endif()
     if(item MATCHES "\\$<")
         message(FATAL_ERROR "${target} has `${item}` in ${property}: no pkg-config file can say that")
