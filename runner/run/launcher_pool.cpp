@@ -16,30 +16,31 @@
 #include "runner/runtime/panic.hpp"
 
 // A slot's life, and who moves it on at each step. The coordinator is the thread that owns the
-// pool; a launcher is one of the pool's threads; the test's thread is the one made for the test.
+// pool, a launcher one of the pool's threads, the test's thread the one made for the test.
 //
-//   step       by                         how
-//   free       -                          in the free list of `slots`, under the mutex
-//   dealt      a launcher, or the         deal, under the mutex: the selection's next test is
-//              coordinator for the first  put in the slot, its running-tests ticket claimed and
-//              tests (start)              its start posted; an ignored test gets its record
-//                                         and ENDED at once, and is finished in the same step
-//   started    the launcher that takes    spawn: the test's thread is made; without one the
-//              the slot, or the           launcher posts run_here and the coordinator runs the
-//              coordinator (start)        test itself (run_here)
-//   ended      the test's thread          send: the record is in the slot, ENDED in `progress`
-//   or abandoned  the coordinator         LauncherPool::abandon, or the pool's destructor, under
-//                                         the mutex: slot.abandoned and ABANDONED in
-//                                         `progress`; the thread runs on, and the slot stays out
-//                                         for the rest of the process, going no further
-//   finished   the slot's launcher        launch joins the thread, finish (under the mutex)
-//                                         counts the test out of the tests in flight and posts
-//                                         its finished event
-//   settled    the coordinator            LauncherPool::settle: the record taken, the ticket
-//                                         released
-//   returned   the coordinator            give_back: the index in the return ring
-//   free       the next launcher to deal, free_returned, under the mutex
-//              or the coordinator         (abandon, the destructor)
+//   step       moved by                          in
+//   free       -                                 the free list of `slots`, under the mutex
+//   dealt      a launcher, or the coordinator    deal, under the mutex: the selection's next
+//              for the first tests (start)       test put in the slot, its ticket claimed and
+//                                                its start posted
+//   started    the slot's launcher, or the       spawn: the test's thread made; without one,
+//              coordinator for the first tests   run_here posted for the coordinator to run it
+//   ended      the test's thread (the            send: the record in the slot, ENDED set in
+//              coordinator, after run_here)      `progress`
+//   or         the coordinator                   abandon or the destructor, under the mutex:
+//   abandoned                                    slot.abandoned and ABANDONED set; the thread
+//                                                runs on and the slot stays out for the rest
+//                                                of the process, going no further
+//   finished   the slot's launcher               launch joins the thread; finish, under the
+//                                                mutex, counts the test out of the tests in
+//                                                flight and posts its finished event
+//   settled    the coordinator                   settle: the record taken, the ticket released
+//   returned   the coordinator                   give_back: the index in the return ring
+//   free       the next launcher to deal, or     free_returned, under the mutex
+//              the coordinator (abandon, the
+//              destructor)
+//
+// An ignored test is dealt, ended and finished in one step of deal, its record made there.
 
 namespace runner {
 namespace {
@@ -429,7 +430,7 @@ struct LauncherPool::Shared final : SlotOwner {
     // when they deal (under it) and by the coordinator (without it).
     std::atomic<std::size_t> abandoned{0};
 
-    // The rings, each ordered by its two counters above. A ring of event_capacity() events,
+    // The rings, each ordered by its counters above. A ring of event_capacity() events,
     // written by the posters under the mutex and read by the coordinator.
     const std::unique_ptr<LaunchEvent[]> events;
     // A ring of slot indices, as many as slots: the slots the coordinator settled, written by
