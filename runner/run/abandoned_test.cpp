@@ -29,8 +29,8 @@ std::string output_so_far(const platform::CaptureBuffer& capture) {
 
 }  // namespace
 
-FinishedTest given_up_record(const TestSlot& slot, std::string message,
-                             const ExecutionSettings& execution) {
+FinishedTest abandoned_record(const TestSlot& slot, std::string message,
+                              const ExecutionSettings& execution) {
     const Duration elapsed =
         std::chrono::duration_cast<Duration>(std::chrono::steady_clock::now() - slot.started);
     std::string output = execution.capture ? output_so_far(*slot.capture) : std::string();

@@ -9,13 +9,13 @@
 
 namespace runner {
 
-// The record of the slot's test, given up on while it runs: failed with `message`, after its
+// The record of the slot's test, abandoned while it runs: failed with `message`, after its
 // output so far. Its scratch directory stays, named in that output (on standard error without
 // capture); the test's thread, should it end after all, finds the directory settled.
-FinishedTest given_up_record(const TestSlot& slot, std::string message,
-                             const ExecutionSettings& execution);
+FinishedTest abandoned_record(const TestSlot& slot, std::string message,
+                              const ExecutionSettings& execution);
 
-// What tests given up on may still use (their slots), kept for the rest of the process.
+// What abandoned tests may still use (their slots), kept for the rest of the process.
 void keep_for_abandoned_tests(std::shared_ptr<void> kept);
 
 }  // namespace runner

@@ -3,13 +3,11 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/monotonic_clock.hpp"
 #include "runner/hard_end/outside_signals.hpp"
 #include "runner/run/abandoned_test.hpp"
+#include "runner/run/launch_steps.hpp"
 #include "runner/run/outcome.hpp"
-#include "runner/run/slot_body.hpp"
 #include "runner/run/time_limit.hpp"
-#include "runner/runtime/panic.hpp"
 
 namespace runner {
 
@@ -21,41 +19,26 @@ Launcher::~Launcher() {
     }
 }
 
-Launcher::Launcher(LaunchSettings settings, std::size_t in_flight)
+Launcher::Launcher(LaunchSettings settings)
     : settings_(std::move(settings)),
-      slots_(std::make_unique<TestSlots>(in_flight + abandon_limit(in_flight), settings_.execution,
+      slots_(std::make_unique<TestSlots>(1 + abandon_limit(1), settings_.execution,
                                          settings_.running)),
-      threads_(slots_->size()),
-      joins_first_(in_flight <= 1) {}
+      threads_(slots_->size()) {}
 
 void Launcher::launch(const SelectedTest& test) {
-    TestSlot& slot = slots_->claim();
-    slot.test = test;
-    slot.started = std::chrono::steady_clock::now();
-    if (settings_.force_ignore || test.ignore) {
-        slot.record =
-            FinishedTest{test, test.sequence, outcome::Ignored{}, std::nullopt, std::string()};
+    TestSlot& slot = claim_slot(*slots_, test);
+    if (record_if_ignored(slot, settings_.force_ignore)) {
         slots_->send(slot);
         return;
     }
-    if (settings_.running) {
-        slot.ticket =
-            settings_.running->claim(test.entry->name, test.sequence, platform::monotonic_now_ns(),
-                                     slot.capture, test.entry);
-    }
-    // One pointer: the function keeps it without allocating.
-    auto body = [&slot] { run_in_slot(slot); };
-    auto thread = settings_.spawn(test.entry->name, platform::min_stack_size(), body);
+    claim_running_ticket(slot, settings_.running.get(), false);
+    auto thread = spawn_slot_thread(settings_.spawn, slot);
     last_launched_ = slot.index;
     if (thread) {
         threads_[slot.index] = std::move(*thread);
         return;
     }
-    if (thread.error().would_block) {
-        body();
-        return;
-    }
-    platform::fatal_panic("failed to spawn thread to run test: " + thread.error().describe());
+    run_without_thread(slot, thread.error());
 }
 
 FinishedTest Launcher::settle(TestSlot& slot) {
@@ -96,7 +79,7 @@ bool Launcher::join_only_thread(std::optional<std::chrono::steady_clock::time_po
 
 std::optional<FinishedTest> Launcher::next_finished_until(
     std::optional<std::chrono::steady_clock::time_point> deadline) {
-    if (joins_first_ && !join_only_thread(deadline)) {
+    if (!join_only_thread(deadline)) {
         return std::nullopt;
     }
     for (;;) {
@@ -104,7 +87,7 @@ std::optional<FinishedTest> Launcher::next_finished_until(
         if (slot == nullptr) {
             return std::nullopt;
         }
-        // A test given up on that ended after all: it has been reported already.
+        // An abandoned test that ended after all: it has been reported already.
         if (!slot->abandoned) {
             return settle(*slot);
         }
@@ -121,23 +104,13 @@ std::optional<FinishedTest> Launcher::try_next_finished() {
 }
 
 FinishedTest Launcher::abandon(std::size_t sequence, std::string message) {
-    TestSlot* slot = slots_->in_flight(sequence);
-    if (slot == nullptr) {
-        platform::fatal_panic("internal error: no test in flight to give up on");
-    }
-    slot->abandoned = true;
+    TestSlot& slot = abandon_in_flight(*slots_, sequence);
     ++abandoned_;
-    return given_up_record(*slot, std::move(message), settings_.execution);
+    return abandoned_record(slot, std::move(message), settings_.execution);
 }
 
-platform::RunningTestTicket Launcher::given_up_ticket(std::size_t sequence) {
-    for (std::size_t i = 0; i < slots_->size(); ++i) {
-        const TestSlot& slot = slots_->slot(i);
-        if (slot.abandoned && slot.test.sequence == sequence) {
-            return slot.ticket;
-        }
-    }
-    return {};
+platform::RunningTestTicket Launcher::abandoned_ticket(std::size_t sequence) {
+    return runner::abandoned_ticket(*slots_, sequence);
 }
 
 }  // namespace runner

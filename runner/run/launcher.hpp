@@ -36,14 +36,14 @@ struct LaunchSettings {
 // Starts tests, each on a thread of its own, and hands back their records, for the coordinating
 // thread. A test's record comes back whatever the test throws; when even that cannot be done,
 // the process ends with an error and status 101 rather than leave the coordinator waiting.
-// Tests still in flight when the launcher goes, and tests it gave up on, are abandoned: they
-// run on, and what they use stays for the rest of the process.
+// One test is in flight at a time. A test still in flight when the launcher goes, and the tests
+// it abandoned, run on, and what they use stays for the rest of the process.
 class Launcher {
   public:
-    // Room for `in_flight` tests launched and not yet handed back, and for the tests given up
-    // on besides them (abandon_limit of `in_flight`). With one test in flight, the wait for its
-    // record waits for its thread's end, so that the coordinator wakes once per test.
-    Launcher(LaunchSettings settings, std::size_t in_flight);
+    // Room for the test in flight and for the tests abandoned besides it (abandon_limit of one).
+    // The wait for a record waits for its thread's end, so that the coordinator wakes once per
+    // test.
+    explicit Launcher(LaunchSettings settings);
     ~Launcher();
     Launcher(const Launcher&) = delete;
     Launcher& operator=(const Launcher&) = delete;
@@ -60,14 +60,14 @@ class Launcher {
     // A record handed in already, without waiting for one.
     std::optional<FinishedTest> try_next_finished();
 
-    // Gives up on the test in flight of this sequence number, whose record has not come: it is
+    // Abandons the test in flight of this sequence number, whose record has not come: it is
     // reported failed with `message`, after its output so far, and its thread is left to run
     // on, never joined, cancelled or signalled. Its slot is not used again.
     FinishedTest abandon(std::size_t sequence, std::string message);
-    // The running tests' ticket of the test given up on of this sequence number; stale when
-    // there is none.
-    platform::RunningTestTicket given_up_ticket(std::size_t sequence);
-    // The tests given up on so far.
+    // The running tests' ticket of the abandoned test of this sequence number; stale when there
+    // is none.
+    platform::RunningTestTicket abandoned_ticket(std::size_t sequence);
+    // The tests abandoned so far.
     std::size_t abandoned() const { return abandoned_; }
 
   private:
@@ -81,7 +81,6 @@ class Launcher {
     // By slot index: the thread of the test in the slot, absent when it got none of its own.
     std::vector<std::optional<platform::Thread>> threads_;
     std::size_t abandoned_ = 0;
-    const bool joins_first_;
     std::size_t last_launched_ = 0;
 };
 

@@ -20,8 +20,8 @@ namespace runner {
 bool runs_alone(const SelectedTest& test, bool force_ignore);
 
 // The slots of a pool running `test_count` tests with up to `thread_count` at once: room for the
-// tests in flight, for as many more whose records wait for the coordinator, and for the tests
-// given up on. The running tests' table needs as many.
+// tests in flight, for as many more whose records wait for the coordinator, and for the
+// abandoned tests. The running tests' table needs as many.
 std::size_t launcher_pool_slots(std::size_t thread_count, std::size_t test_count);
 
 // What the launchers tell the coordinating thread, in the order it happened: a test took a slot
@@ -41,8 +41,8 @@ struct LaunchEvent {
 // takes the next test without waiting for the coordinator to report the last one, so that
 // creating one test's thread never waits behind another's. With fail fast, a launcher whose
 // test failed stops the dealing before it hands the record in: no test starts after a failure
-// is known. Tests in flight when the pool goes, and tests given up on, are abandoned: they run
-// on, and what they use stays for the rest of the process.
+// is known. Tests in flight when the pool goes are abandoned, as the tests past their time limit
+// are: they run on, and what they use stays for the rest of the process.
 class LauncherPool {
   public:
     // `test_timeout` is the run's time limit (RUNNER_TEST_TIMEOUT), as time_limit_for takes it.
@@ -70,17 +70,17 @@ class LauncherPool {
     // to the launchers without their lock (the next one to deal frees it).
     FinishedTest settle(TestSlot& slot);
 
-    // Gives up on the test in flight of this sequence number, whose record has not come: it is
+    // Abandons the test in flight of this sequence number, whose record has not come: it is
     // reported failed with `message`, after its output so far, and its thread is left to run
     // on, never joined, cancelled or signalled. Its slot is not used again; a finished event
     // for it may still come, for a slot marked abandoned.
     FinishedTest abandon(std::size_t sequence, std::string message);
-    // The running tests' ticket of the test given up on of this sequence number; stale when
-    // there is none.
-    platform::RunningTestTicket given_up_ticket(std::size_t sequence) const;
-    // The tests given up on so far.
+    // The running tests' ticket of the abandoned test of this sequence number; stale when there
+    // is none.
+    platform::RunningTestTicket abandoned_ticket(std::size_t sequence) const;
+    // The tests abandoned so far.
     std::size_t abandoned() const;
-    // Once so many tests were given up on that no more may start (abandon_limit): how many
+    // Once so many tests were abandoned that no more may start (abandon_limit): how many
     // tests of the selection were dealt, in order; the rest never will be.
     std::optional<std::size_t> dealt_when_stopped() const;
 

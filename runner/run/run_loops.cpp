@@ -15,8 +15,8 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// A test in flight: reported slow once when it is still running at its slow deadline, given up
-// on when it is still running at its time limit.
+// A test in flight: reported slow once when it is still running at its slow deadline, abandoned
+// when it is still running at its time limit.
 struct InFlight {
     const SelectedTest* test;
     Clock::time_point slow_deadline;
@@ -44,13 +44,13 @@ InFlight watch_from(const SelectedTest& test, Clock::time_point launched,
                     .limit = limit};
 }
 
-// Reports the outcome; true when fail fast stops the run with it. `given_up`: the ticket of a
+// Reports the outcome; true when fail fast stops the run with it. `abandoned`: the ticket of a
 // test whose thread runs on (RunReport::test_finished).
 std::expected<bool, IoError> report_finished(FinishedTest finished, const LoopSettings& settings,
                                              RunReport& report,
-                                             const platform::RunningTestTicket& given_up = {}) {
+                                             const platform::RunningTestTicket& abandoned = {}) {
     const bool stop = settings.fail_fast && is_failure(finished.outcome);
-    RUNNER_RETURN_IF_ERROR(report.test_finished(std::move(finished), given_up));
+    RUNNER_RETURN_IF_ERROR(report.test_finished(std::move(finished), abandoned));
     return stop;
 }
 
@@ -69,22 +69,22 @@ IoResult report_not_run(std::vector<SelectedTest>::const_iterator next,
 // After a signal from outside, every test still in flight is reported failed with what the run
 // received, its thread left running. `Launching` is a Launcher or a LauncherPool.
 template <typename Launching>
-std::expected<LoopEnd, IoError> give_up_interrupted(std::vector<InFlight>& in_flight,
+std::expected<LoopEnd, IoError> abandon_interrupted(std::vector<InFlight>& in_flight,
                                                     Launching& launching, RunReport& report) {
     const std::string message =
         "the run received " + std::string(platform::signal_name(platform::outside_signal()));
     for (const InFlight& watch : in_flight) {
         const std::size_t sequence = watch.test->sequence;
-        FinishedTest given_up = launching.abandon(sequence, message);
+        FinishedTest abandoned = launching.abandon(sequence, message);
         RUNNER_RETURN_IF_ERROR(
-            report.test_finished(std::move(given_up), launching.given_up_ticket(sequence)));
+            report.test_finished(std::move(abandoned), launching.abandoned_ticket(sequence)));
     }
     in_flight.clear();
     return LoopEnd::interrupted;
 }
 
 // After a signal from outside: the records handed in already are reported as they are, then
-// the other tests in flight are given up on.
+// the other tests in flight are abandoned.
 std::expected<LoopEnd, IoError> report_interrupted(std::vector<InFlight>& in_flight,
                                                    Launcher& launcher, RunReport& report) {
     while (std::optional<FinishedTest> finished = launcher.try_next_finished()) {
@@ -93,11 +93,11 @@ std::expected<LoopEnd, IoError> report_interrupted(std::vector<InFlight>& in_fli
         });
         RUNNER_RETURN_IF_ERROR(report.test_finished(std::move(*finished)));
     }
-    return give_up_interrupted(in_flight, launcher, report);
+    return abandon_interrupted(in_flight, launcher, report);
 }
 
 // The same for the pool, whose launchers deal no test after the signal: the events so far are
-// reported, then the tests in flight are given up on.
+// reported, then the tests in flight are abandoned.
 std::expected<LoopEnd, IoError> report_pool_interrupted(LauncherPool& pool,
                                                         std::vector<InFlight>& in_flight,
                                                         std::vector<LaunchEvent>& events,
@@ -116,16 +116,16 @@ std::expected<LoopEnd, IoError> report_pool_interrupted(LauncherPool& pool,
             });
             RUNNER_RETURN_IF_ERROR(report.test_finished(pool.settle(slot)));
         }
-        // A test that waits to run here never runs: it is given up on.
+        // A test that waits to run here never runs: it is abandoned.
     }
-    return give_up_interrupted(in_flight, pool, report);
+    return abandon_interrupted(in_flight, pool, report);
 }
 
 }  // namespace
 
 std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>& tests,
                                                 const LoopSettings& settings, RunReport& report) {
-    Launcher launcher(settings.launch, 1);
+    Launcher launcher(settings.launch);
     std::vector<InFlight> in_flight;
     in_flight.reserve(1);
     for (auto next = tests.begin(); next != tests.end(); ++next) {
@@ -149,7 +149,7 @@ std::expected<LoopEnd, IoError> run_serial_loop(const std::vector<SelectedTest>&
             finished = launcher.abandon(test.sequence, time_limit_message(*watch.limit));
         }
         const auto stop = report_finished(std::move(*finished), settings, report,
-                                          launcher.given_up_ticket(test.sequence));
+                                          launcher.abandoned_ticket(test.sequence));
         RUNNER_RETURN_IF_ERROR(stop);
         if (*stop) {
             return LoopEnd::failed_fast;
@@ -179,16 +179,16 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
     std::size_t started = 0;
     std::size_t handled = 0;
 
-    // Reports the record of a test that ended or was given up on; true when fail fast stops.
+    // Reports the record of a test that ended or was abandoned; true when fail fast stops.
     const auto report_record =
         [&](FinishedTest finished,
-            const platform::RunningTestTicket& given_up = {}) -> std::expected<bool, IoError> {
+            const platform::RunningTestTicket& abandoned = {}) -> std::expected<bool, IoError> {
         const std::size_t sequence = finished.sequence;
         std::erase_if(in_flight, [sequence](const InFlight& watch) {
             return watch.test->sequence == sequence;
         });
         ++handled;
-        return report_finished(std::move(finished), settings, report, given_up);
+        return report_finished(std::move(finished), settings, report, abandoned);
     };
 
     while (handled < tests.size()) {
@@ -225,7 +225,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
                     pool.run_here(slot);
                     break;
                 case LaunchEvent::Kind::finished: {
-                    // A test given up on that ended after all has been reported already.
+                    // An abandoned test that ended after all has been reported already.
                     if (slot.abandoned) {
                         break;
                     }
@@ -248,7 +248,7 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
             RUNNER_RETURN_IF_ERROR(report.test_slow(*watch.test));
         }
 
-        // The tests past their time limit, given up on one by one in launch order.
+        // The tests past their time limit, abandoned one by one in launch order.
         for (std::size_t i = 0; i < in_flight.size();) {
             const InFlight overdue = in_flight[i];
             if (!overdue.limit_deadline || *overdue.limit_deadline > now) {
@@ -256,8 +256,8 @@ std::expected<LoopEnd, IoError> run_parallel_loop(const std::vector<SelectedTest
                 continue;
             }
             const std::size_t sequence = overdue.test->sequence;
-            FinishedTest given_up = pool.abandon(sequence, time_limit_message(*overdue.limit));
-            const auto stop = report_record(std::move(given_up), pool.given_up_ticket(sequence));
+            FinishedTest abandoned = pool.abandon(sequence, time_limit_message(*overdue.limit));
+            const auto stop = report_record(std::move(abandoned), pool.abandoned_ticket(sequence));
             RUNNER_RETURN_IF_ERROR(stop);
             if (*stop) {
                 return LoopEnd::failed_fast;

@@ -25,11 +25,11 @@ IoResult RunReport::test_slow(const TestRef& test) {
 }
 
 IoResult RunReport::test_finished(FinishedTest finished,
-                                  const platform::RunningTestTicket& given_up) {
+                                  const platform::RunningTestTicket& abandoned) {
     const platform::ReportGateHold hold;
     RUNNER_RETURN_IF_ERROR(outputs_.on_test_finished(finished, state_));
-    if (given_up.valid()) {
-        given_up.table->mark_reported(given_up);
+    if (abandoned.valid()) {
+        abandoned.table->mark_reported(abandoned);
     }
     state_.record(std::move(finished));
     return {};

@@ -21,9 +21,10 @@ class RunReport {
     IoResult test_started(const TestRef& test, const platform::RunningTestTicket& ticket);
     IoResult test_slow(const TestRef& test);
     // The outputs see the test while the state does not yet count it; then it is counted.
-    // `given_up`, the ticket of a test whose thread runs on, is marked reported in the same
+    // `abandoned`, the ticket of a test whose thread runs on, is marked reported in the same
     // hold of the report gate, so a hard end reports the test only when this report has not.
-    IoResult test_finished(FinishedTest finished, const platform::RunningTestTicket& given_up = {});
+    IoResult test_finished(FinishedTest finished,
+                           const platform::RunningTestTicket& abandoned = {});
 
   private:
     ReportFormatter& outputs_;

@@ -45,7 +45,7 @@ struct TestSlot {
     SlotOwner* owner = nullptr;
     // Set at launch.
     std::chrono::steady_clock::time_point started;
-    // Set by the coordinator when it gave up on the test: its thread runs on and may still hand
+    // Set by the coordinator when it abandoned the test: its thread runs on and may still hand
     // in a record, which nobody reads, so the slot is never used again.
     bool abandoned = false;
 };
@@ -73,7 +73,7 @@ class TestSlots final : public SlotOwner {
     bool is_out(const TestSlot& slot) const;
     // Back to the free slots; only once the test's thread no longer uses it.
     void free(TestSlot& slot);
-    // The slot out for the test of this sequence number and not given up on, or null.
+    // The slot out for the test of this sequence number and not abandoned, or null.
     TestSlot* in_flight(std::size_t sequence);
 
     // From any thread, without allocating: the slot's record is ready. Wakes the coordinator.

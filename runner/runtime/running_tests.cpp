@@ -227,7 +227,7 @@ T RunningTests::read_field(const RunningTestTicket& ticket,
 }
 
 void RunningTests::mark_reported(const RunningTestTicket& ticket) const noexcept {
-    // For a test given up on, whose slot stays claimed until the run ends: the generation
+    // For an abandoned test, whose slot stays claimed until the run ends: the generation
     // cannot change meanwhile.
     if (ticket.table == this && ticket.slot < capacity_ &&
         slots_[ticket.slot].generation.load() == ticket.generation) {

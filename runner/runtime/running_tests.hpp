@@ -72,7 +72,7 @@ class RunningTests {
     // The report has told of the test's start; called while the report gate is held, so that a
     // hard end sees the start told or not told, never half of it.
     void mark_announced(const RunningTestTicket& ticket) const noexcept;
-    // The coordinator has put the ticket's test in the report already (a test given up on whose
+    // The coordinator has put the ticket's test in the report already (an abandoned test whose
     // thread runs on): a hard end names it but reports it no more. Nothing for a stale ticket.
     void mark_reported(const RunningTestTicket& ticket) const noexcept;
 

@@ -75,7 +75,7 @@ TEST_F(OutOfMemory, TheRecordOfAThreadWithoutMemoryReachesTheCoordinator) {
     const SelectedTest test{TestRef::as_declared(entry), 5};
     LaunchSettings settings;
     settings.running = std::make_shared<platform::RunningTests>(1);
-    Launcher launcher(settings, 1);
+    Launcher launcher(settings);
     launcher.launch(test);
     const auto received =
         launcher.next_finished_until(std::chrono::steady_clock::now() + std::chrono::seconds(30));
