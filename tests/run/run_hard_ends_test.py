@@ -14,7 +14,6 @@ import subprocess
 import tempfile
 import time
 import unittest
-import xml.etree.ElementTree as ElementTree
 
 import e2e
 
@@ -271,11 +270,9 @@ class JunitFileAfterAHardEnd(unittest.TestCase):
         return run(*args, env={"XML_OUTPUT_FILE": self.xml, **(env or {})})
 
     def read_suite(self):
-        """The suite element, once xmllint has accepted the file; its totals match its cases."""
-        checked = subprocess.run(["xmllint", "--noout", self.xml], stderr=subprocess.PIPE)
-        self.assertEqual(checked.returncode, 0, checked.stderr)
-        with open(self.xml, "rb") as xml:
-            suite = ElementTree.fromstring(xml.read()).find("testsuite")
+        """The suite element of the file, read whole by a strict parser; its totals match its
+        cases."""
+        suite = e2e.xml_root(self, self.xml).find("testsuite")
         cases = list(suite.iter("testcase"))
         self.assertEqual(
             [int(suite.get(total)) for total in ("tests", "errors", "failures", "skipped")],
