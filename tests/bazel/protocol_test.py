@@ -172,9 +172,8 @@ class JunitFile(unittest.TestCase):
                 self.assertEqual(done.status, 101)
                 self.assertEqual(without_run_time(done.stdout), without_run_time(plain.stdout))
                 document = self.read_xml()
-                self.assertEqual(subprocess.run(["xmllint", "--noout", self.xml]).returncode, 0)
                 self.assertEqual(document.count(b"\n"), 1)
-                suite = ElementTree.fromstring(document).find("testsuite")
+                suite = e2e.xml_root(self, document).find("testsuite")
                 self.assertEqual([suite.get(total) for total in ("errors", "failures", "tests", "skipped")],
                                  ["0", str(len(FAILING)), str(len(FIXTURE_TESTS)), str(len(IGNORED))])
                 cases = {case.get("name"): case for case in suite.iter("testcase")}

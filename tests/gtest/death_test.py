@@ -144,6 +144,22 @@ class ChildRun(unittest.TestCase):
         self.assertEqual([(case.get("classname"), case.get("name")) for case in cases],
                          [("DeathQuiet", "ChildOutputStaysInTheChild")])
 
+    def test_children_leave_the_runs_junit_file_to_the_run(self):
+        # Each passing death test starts a child; a child that wrote the file would cut it.
+        with tempfile.TemporaryDirectory() as scratch:
+            junit = os.path.join(scratch, "report.xml")
+            for threads in ("1", "4"):
+                with self.subTest(threads=threads):
+                    done = e2e.run(FIXTURE, ["--gtest_filter=DeathPasses.*", "--test-threads",
+                                             threads],
+                                   env={**sanitizer_options(), "XML_OUTPUT_FILE": junit})
+                    self.assertEqual(done.status, 0, done.stderr)
+                    # Strict: a document cut short or trailed by NUL bytes is no document.
+                    suite = ElementTree.parse(junit).getroot().find("testsuite")
+                    self.assertEqual(sorted(case.get("name") for case in suite.iter("testcase")),
+                                     ["EveryForm", "OneStatementInALoop"])
+                    self.assertEqual(suite.get("tests"), "2")
+
     def test_a_pattern_that_regcomp_refuses_is_a_failure_of_its_own(self):
         done = e2e.run(FIXTURE, ["--gtest_filter=DeathPattern.*"], env=sanitizer_options())
         line = line_of('"(unclosed"')

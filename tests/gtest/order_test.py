@@ -145,6 +145,55 @@ class Flags(unittest.TestCase):
         self.assertEqual(stopped.status, 101)
         self.assertEqual(run_names(stopped.stdout.decode()), ["Fails.FatalInBody"])
 
+    def test_a_boolean_flag_is_false_when_its_value_starts_with_0_f_or_F(self):
+        # GoogleTest is the measure: the same tests run for each value, and disabled tests run
+        # exactly when the flag reads true.
+        for value, disabled_run in (("0", False), ("00", False), ("false", False),
+                                    ("False", False), ("f", False), ("F", False), ("1", True),
+                                    ("true", True), ("yes", True), ("x", True), ("", True)):
+            with self.subTest(value=value):
+                flags = ["--gtest_filter=*DISABLED_*:Alpha.*",
+                         f"--gtest_also_run_disabled_tests={value}"]
+                ran = e2e.run(FIXTURE, flags)
+                self.assertEqual(ran.status, 0, ran.stderr)
+                names = run_names(ran.stdout.decode())
+                self.assertEqual(names, re.findall(r"^\[ RUN      \] (\S+)$",
+                                                   e2e.run(REFERENCE, flags).stdout.decode(), re.M))
+                self.assertEqual(names, ["Zeta.DISABLED_Later", "Alpha.First", "DISABLED_Suite.Off"]
+                                 if disabled_run else ["Alpha.First"])
+
+    def test_a_false_shuffle_flag_keeps_the_order(self):
+        in_order = run_names(e2e.run(FIXTURE, ["--gtest_filter=*Numbers*"]).stdout.decode())
+        for value, shuffled in (("0", False), ("false", False), ("F", False), ("1", True),
+                                ("true", True)):
+            with self.subTest(value=value):
+                flags = ["--gtest_filter=*Numbers*", f"--gtest_shuffle={value}",
+                         "--gtest_random_seed=7"]
+                ran = e2e.run(FIXTURE, flags)
+                self.assertEqual(ran.status, 0, ran.stderr)
+                reference = e2e.run(REFERENCE, flags).stdout
+                self.assertEqual(b"Randomizing tests' orders" in reference, shuffled)
+                self.assertEqual(b"shuffle seed: 7" in ran.stdout, shuffled)
+                names = run_names(ran.stdout.decode())
+                self.assertEqual(sorted(names), sorted(in_order))
+                if not shuffled:
+                    self.assertEqual(names, in_order)
+
+    def test_a_question_mark_in_the_filter_matches_exactly_one_character(self):
+        for pattern, selected in (("Alph?.First", ["Alpha.First"]),
+                                  ("?lpha.*", ["Alpha.First"]),
+                                  ("Alpha.Fir?t:Beta.?ast", ["Alpha.First", "Beta.Last"]),
+                                  ("Alpha.Firs??", []), ("Alpha.First?", []),
+                                  ("Alpha?First", ["Alpha.First"])):
+            with self.subTest(pattern=pattern):
+                flag = f"--gtest_filter={pattern}"
+                ran = e2e.run(FIXTURE, [flag])
+                self.assertEqual(ran.status, 0, ran.stderr)
+                self.assertEqual(run_names(ran.stdout.decode()), selected)
+                self.assertEqual(re.findall(r"^\[ RUN      \] (\S+)$",
+                                            e2e.run(REFERENCE, [flag]).stdout.decode(), re.M),
+                                 selected)
+
     def test_the_help_is_the_runners_with_googletests_flags_after_it(self):
         with open(os.path.join(OPTIONS_DIR, "expected_help.txt"), encoding="utf-8") as expected:
             runner_help = expected.read().replace("Usage: prog ", "Usage: prog ", 1)

@@ -2,7 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+
+#include "printed_bytes.hpp"
 
 namespace {
 
@@ -16,6 +19,11 @@ struct EscapeCase {
     std::string input;
     std::string expected;
 };
+
+// The input names the case in test names and failures.
+void PrintTo(const EscapeCase& c, std::ostream* out) {
+    *out << json_junit_test::printed_bytes(c.input);
+}
 
 class JsonEscape : public ::testing::TestWithParam<EscapeCase> {};
 

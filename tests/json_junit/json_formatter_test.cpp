@@ -4,6 +4,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 
 #include "descriptors.hpp"
@@ -110,6 +111,10 @@ struct ResultCase {
     bool show_output;
     std::string expected;
 };
+
+void PrintTo(const ResultCase& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class JsonResult : public ::testing::TestWithParam<ResultCase> {};
 

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -77,6 +78,10 @@ struct CaseOfOutcome {
     // The testcase pieces between the suite element and the closing pieces.
     std::vector<std::string> pieces;
 };
+
+void PrintTo(const CaseOfOutcome& c, std::ostream* out) {
+    *out << c.label;
+}
 
 class JunitTestcase : public ::testing::TestWithParam<CaseOfOutcome> {};
 

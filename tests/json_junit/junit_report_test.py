@@ -1,4 +1,5 @@
-"""The JUnit document of the program and of the fixtures, read by libxml2 (xmllint)."""
+"""The JUnit document of the program and of the fixtures, read whole by a strict parser and
+queried by XPath through libxml2 (xmllint)."""
 
 import os
 import re
@@ -23,7 +24,8 @@ _THREAD_ID = re.compile(r"' \(\d+\) panicked at")
 
 
 class Document:
-    """A JUnit document as written, checked well-formed and one line, queried by XPath."""
+    """A JUnit document as written, read whole by a strict parser and one line, queried by
+    XPath (libxml2)."""
 
     def __init__(self, test, data):
         self.data = data
@@ -34,8 +36,7 @@ class Document:
         with os.fdopen(handle, "wb") as file:
             file.write(data)
         test.addCleanup(os.remove, self.path)
-        checked = subprocess.run(["xmllint", "--noout", self.path], capture_output=True)
-        test.assertEqual(checked.returncode, 0, checked.stderr.decode(errors="replace"))
+        e2e.xml_root(test, data)
 
     def query(self, expression):
         done = subprocess.run(["xmllint", "--xpath", expression, self.path], capture_output=True)

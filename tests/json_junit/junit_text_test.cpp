@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "descriptors.hpp"
+#include "printed_bytes.hpp"
 #include "runner/format/junit/cdata.hpp"
 #include "runner/format/junit/junit_names.hpp"
 #include "runner/format/junit/xml_attribute.hpp"
@@ -16,6 +18,11 @@ struct TextCase {
     std::string input;
     std::string expected;
 };
+
+// The input names the case in test names and failures.
+void PrintTo(const TextCase& c, std::ostream* out) {
+    *out << json_junit_test::printed_bytes(c.input);
+}
 
 class Cdata : public ::testing::TestWithParam<TextCase> {};
 
@@ -81,6 +88,10 @@ struct NamesCase {
     const char* class_name;
     const char* test_name;
 };
+
+void PrintTo(const NamesCase& c, std::ostream* out) {
+    *out << c.name << " as " << c.class_name;
+}
 
 class CaseNames : public ::testing::TestWithParam<NamesCase> {};
 

@@ -14,7 +14,6 @@ import subprocess
 import tempfile
 import time
 import unittest
-import xml.etree.ElementTree as ElementTree
 
 import e2e
 
@@ -148,6 +147,29 @@ class PrematureExit(unittest.TestCase):
                                 status=0)
         self.assertIn(b"test forks_a_child_that_exits ... ok\n", done.stdout)
 
+    def test_a_test_reported_before_the_exit_is_not_reported_again(self):
+        # The first test fails by its time limit and its thread sleeps on; the second exits.
+        args = ["--test-threads", "1", "--exact", "sleeps_for_a_minute", "then_exits_with_3"]
+        limit = {"RUNNER_TEST_TIMEOUT": "1"}
+        error = (b"error: the process exited with status 3 while tests were running: "
+                 b"sleeps_for_a_minute, then_exits_with_3\n")
+        with self.subTest("pretty"):
+            e2e.assert_ended(self, run(*args, env=limit), status=101, stderr=error,
+                             stdout=running(2) + b"test sleeps_for_a_minute ... FAILED\n"
+                             b"test then_exits_with_3 ... then_exits_with_3 wrote this\n")
+        with self.subTest("json"):
+            done = e2e.assert_ended(self, run(*JSON, *args, env={**UNSTABLE, **limit}),
+                                    status=101, stderr=error)
+            self.assertEqual(json_lines(done.stdout), [
+                {"type": "suite", "event": "started", "test_count": 2},
+                {"type": "test", "event": "started", "name": "sleeps_for_a_minute"},
+                {"type": "test", "name": "sleeps_for_a_minute", "event": "failed",
+                 "stdout": "sleeps_for_a_minute wrote this\n",
+                 "message": "test ran longer than 1 s"},
+                {"type": "test", "event": "started", "name": "then_exits_with_3"},
+                {"type": "test", "name": "then_exits_with_3", "event": "failed",
+                 "stdout": "then_exits_with_3 wrote this\n"}])
+
 
 JSON = ["-Z", "unstable-options", "--format", "json"]
 JUNIT = ["-Z", "unstable-options", "--format", "junit"]
@@ -248,11 +270,9 @@ class JunitFileAfterAHardEnd(unittest.TestCase):
         return run(*args, env={"XML_OUTPUT_FILE": self.xml, **(env or {})})
 
     def read_suite(self):
-        """The suite element, once xmllint has accepted the file; its totals match its cases."""
-        checked = subprocess.run(["xmllint", "--noout", self.xml], stderr=subprocess.PIPE)
-        self.assertEqual(checked.returncode, 0, checked.stderr)
-        with open(self.xml, "rb") as xml:
-            suite = ElementTree.fromstring(xml.read()).find("testsuite")
+        """The suite element of the file, read whole by a strict parser; its totals match its
+        cases."""
+        suite = e2e.xml_root(self, self.xml).find("testsuite")
         cases = list(suite.iter("testcase"))
         self.assertEqual(
             [int(suite.get(total)) for total in ("tests", "errors", "failures", "skipped")],

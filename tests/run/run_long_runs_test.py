@@ -47,9 +47,8 @@ def json_lines(test, stdout):
 
 
 def xml_document(test, path):
-    """The JUnit file, checked well-formed by libxml2; `query` reads it by XPath."""
-    checked = subprocess.run(["xmllint", "--noout", path], capture_output=True)
-    test.assertEqual(checked.returncode, 0, checked.stderr.decode(errors="replace"))
+    """The JUnit file, read whole by a strict parser; `query` reads it by XPath (libxml2)."""
+    e2e.xml_root(test, path)
 
     def query(expression):
         done = subprocess.run(["xmllint", "--xpath", expression, path], capture_output=True)

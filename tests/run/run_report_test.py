@@ -1,6 +1,8 @@
 """The runner fixture run end to end: selection, order, threads, capture and statuses."""
 
+import os
 import re
+import tempfile
 import unittest
 
 import e2e
@@ -183,6 +185,32 @@ class FailFast(unittest.TestCase):
         finished = re.findall(rb"^test \S+ (?:- should panic )?\.\.\. ", out, re.M)
         self.assertLess(len(finished), 13)
         self.assertRegex(out, rb"test result: FAILED\. \d+ passed; [1-9]\d* failed;")
+
+    def test_parallel_fail_fast_launches_no_test_after_the_failure(self):
+        # fails_at_once fails while holds_its_thread holds the other thread: no thread is free
+        # before the failure, and none of the tests after them may run, reported or not.
+        program = "runner_fail_fast_fixture"
+        source = "tests/run/fixture/fail_fast_fixture.cpp"
+        failure = e2e.panic_report("fails_at_once",
+                                   e2e.source_position(source, "CHECK_EQ(1 + 1, 3);"),
+                                   "assertion `left == right` failed\n  left: 2\n right: 3")
+        report = (running(10) + result_line("fails_at_once", "FAILED")
+                  + section(b"failures", [("fails_at_once", failure + NOTE)])
+                  + summary(0, 1, 0))
+        # A launch after the failure races with the end of the process: several runs.
+        for attempt in range(20):
+            with self.subTest(attempt=attempt), tempfile.TemporaryDirectory() as scratch:
+                trace = os.path.join(scratch, "trace")
+                e2e.checked_run(self, program, ["-Z", "unstable-options", "--fail-fast",
+                                                "--test-threads", "2"],
+                                env={**UNSTABLE, "E2E_TRACE_FILE": trace,
+                                     "E2E_STARTED_FILE": os.path.join(scratch, "started")},
+                                status=101, stdout=report, timeout=90)
+                traced = []
+                if os.path.exists(trace):
+                    with open(trace, encoding="ascii") as lines:
+                        traced = lines.read().split()
+                self.assertEqual(traced, [], "the numbers of the traces tests that ran")
 
 
 class Capture(unittest.TestCase):

@@ -1,6 +1,7 @@
 // A user's program of tests that skip themselves at run time, from the body, from a function
 // it calls and from inside the throw checks, and the ways a skip does not make a test ignored.
 #include <stdexcept>
+#include <thread>
 
 #include "runner/test.hpp"
 
@@ -17,6 +18,11 @@ TC(a_caught_skip_does_not_end_the_test) {
         runner::skip("swallowed");
     } catch (...) {
     }
+}
+
+TC(a_failed_check_on_its_thread_before_it_fails_the_test) {
+    std::thread([] { CHECK_EQ(2 + 2, 5); }).join();
+    runner::skip("too late");
 }
 
 TC(a_failed_expectation_before_it_fails_the_test) {

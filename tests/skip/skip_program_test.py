@@ -10,13 +10,22 @@ import e2e
 
 PROGRAM = "skip_program"
 UNSTABLE = {"RUNNER_UNSTABLE": "1"}
+SOURCE = "tests/skip/skip_program.cpp"
+EXPECTATION_PLACE = e2e.source_position(SOURCE, "EXPECT_EQ(1 + 1, 3);")
+# What the failed check on the thread that a test started left in its test's output.
+THREAD_FAILURE = (b"---- a_failed_check_on_its_thread_before_it_fails_the_test stdout ----\n"
+                  + e2e.panic_report("a_failed_check_on_its_thread_before_it_fails_the_test",
+                                     e2e.source_position(SOURCE, "CHECK_EQ(2 + 2, 5);"),
+                                     "assertion `left == right` failed\n  left: 4\n right: 5"))
 
 
 class SkipProgram(unittest.TestCase):
     def test_the_whole_pretty_report(self):
         e2e.checked_run(self, PROGRAM, ["--test-threads", "1"], status=101,
-                        stdout=b"\nrunning 7 tests\n"
+                        stdout=b"\nrunning 8 tests\n"
                                b"test a_caught_skip_does_not_end_the_test ... ok\n"
+                               b"test a_failed_check_on_its_thread_before_it_fails_the_test ... "
+                               b"FAILED\n"
                                b"test a_failed_expectation_before_it_fails_the_test ... FAILED\n"
                                b"test from_a_function_it_calls ... ignored, no device here\n"
                                b"test no_handler_for_std_exception_catches_it ... ignored, "
@@ -26,20 +35,41 @@ class SkipProgram(unittest.TestCase):
                                b"test with_a_reason ... ignored, needs a server\n"
                                b"test without_a_reason ... ignored\n"
                                b"\nfailures:\n\n"
+                               + THREAD_FAILURE + e2e.BACKTRACE_NOTE + b"\n"
                                b"---- a_failed_expectation_before_it_fails_the_test stdout ----\n"
                                b"\nthread 'a_failed_expectation_before_it_fails_the_test' ({id}) "
-                               b"failed a check at tests/skip/skip_program.cpp:23:5:\n"
+                               b"failed a check at " + EXPECTATION_PLACE + b":\n"
                                b"assertion `left == right` failed\n  left: 2\n right: 3\n"
                                b"\n\nfailures:\n"
+                               b"    a_failed_check_on_its_thread_before_it_fails_the_test\n"
                                b"    a_failed_expectation_before_it_fails_the_test\n"
-                               b"\ntest result: FAILED. 1 passed; 1 failed; 5 ignored; "
+                               b"\ntest result: FAILED. 1 passed; 2 failed; 5 ignored; "
                                b"0 measured; 0 filtered out; finished in {time}\n\n")
+
+    def test_a_failure_on_a_thread_it_started_outweighs_a_later_skip(self):
+        name = "a_failed_check_on_its_thread_before_it_fails_the_test"
+        with self.subTest("pretty"):
+            e2e.checked_run(self, PROGRAM, ["--exact", name], status=101,
+                            stdout=b"\nrunning 1 test\n"
+                                   b"test " + name.encode() + b" ... FAILED\n"
+                                   b"\nfailures:\n\n" + THREAD_FAILURE + e2e.BACKTRACE_NOTE
+                                   + b"\n\nfailures:\n    " + name.encode() + b"\n"
+                                   b"\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; "
+                                   b"0 measured; 7 filtered out; finished in {time}\n\n")
+        with self.subTest("json"):
+            done = e2e.checked_run(self, PROGRAM, ["-Z", "unstable-options", "--format", "json",
+                                                   "--exact", name], env=UNSTABLE, status=101)
+            events = [json.loads(line) for line in done.stdout.splitlines()]
+            self.assertEqual([(event.get("name"), event["event"]) for event in events],
+                             [(None, "started"), (name, "started"), (name, "failed"),
+                              (None, "failed")])
+            self.assertEqual((events[-1]["failed"], events[-1]["ignored"]), (1, 0))
 
     def test_terse_shows_an_i_and_names_the_reason_of_a_lone_test(self):
         e2e.checked_run(self, PROGRAM, ["--format", "terse", "--exact", "with_a_reason"], status=0,
                         stdout=b"\nrunning 1 test\ni\n"
                                b"test result: ok. 0 passed; 0 failed; 1 ignored; 0 measured; "
-                               b"6 filtered out; finished in {time}\n\n"
+                               b"7 filtered out; finished in {time}\n\n"
                                b"test: with_a_reason, ignore_message: needs a server\n\n")
 
     def test_json_gives_the_reason_as_the_message(self):

@@ -7,6 +7,7 @@ import shutil
 import subprocess
 import tempfile
 import time
+import xml.etree.ElementTree as ElementTree
 from dataclasses import dataclass
 
 BIN_DIR = os.environ.get("PROJECT_BIN_DIR", os.path.join(os.path.dirname(__file__), "..", "..", "build", "bin"))
@@ -115,6 +116,19 @@ def until_settled(attempt, settled, attempts=5):
         if settled(result):
             return result
     return attempt()
+
+
+def xml_root(test, document):
+    """The root element of `document`, an XML file's path or its bytes, once a strict parser has
+    read all of it: through the unittest case `test`, a document that is cut short, not
+    well-formed or followed by anything (NUL bytes included) fails with the parser's message."""
+    if isinstance(document, str):
+        with open(document, "rb") as file:
+            document = file.read()
+    try:
+        return ElementTree.fromstring(document)
+    except ElementTree.ParseError as error:
+        test.fail(f"not a well-formed XML document ({error}): {document!r}")
 
 
 def run_on_terminal(program, args=(), env=None, timeout=120):
