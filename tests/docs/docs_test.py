@@ -56,6 +56,11 @@ def anchor(heading):
     return text.replace(" ", "-")
 
 
+def without_code(text):
+    """The text of a page without its fenced blocks, whose `# ...` lines are no headings."""
+    return BLOCK.sub("", text)
+
+
 def code_spans(text):
     return re.findall(r"`([^`\n]+)`", text)
 
@@ -68,7 +73,7 @@ def run_shell(script, cwd, env):
 
 class Links(unittest.TestCase):
     def test_every_internal_link_resolves(self):
-        found = pages()
+        found = {name: without_code(text) for name, text in pages().items()}
         anchors = {name: {anchor(h) for h in HEADING.findall(text)} for name, text in found.items()}
         broken = []
         for name, text in found.items():
@@ -134,6 +139,22 @@ class Options(unittest.TestCase):
                 self.assertEqual(sorted(layer_flags - on_layer_page), [], "not on the layer's page")
                 if program == "service_tests_on_layer":
                     self.assertIn("--gtest_filter", layer_flags)
+
+
+class BazelOffline(unittest.TestCase):
+    def test_the_offline_command_overrides_every_repository_the_bazel_test_does(self):
+        bazel_test = read_text(os.path.join(SOURCE_DIR, "tests", "bazel", "bazel_test.py"))
+        repositories = re.search(r"^REPOSITORIES = \{(.*?)^\}", bazel_test, re.M | re.S).group(1)
+        names = re.findall(r'^\s*"(\w+)":', repositories, re.M)
+        self.assertIn("rules_cc", names)
+        page = section(os.path.join("docs", "build-integration.md"), "### Running under Bazel")
+        offline = [body for kind, _, language, body in BLOCK.findall(page)
+                   if language == "sh" and "--spawn_strategy=local" in body]
+        self.assertEqual(len(offline), 1, "one offline command")
+        for name in names:
+            self.assertIn(f"--override_repository={name}=", offline[0])
+        for flag in re.findall(r'"(--(?:cxxopt|spawn_strategy)=[^"]*)"', bazel_test):
+            self.assertIn(flag, offline[0])
 
 
 def settings_table():
