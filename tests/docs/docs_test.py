@@ -1,6 +1,8 @@
-"""README.md and the user guide in docs/ against the program they describe: their examples run as
-written, their links resolve, their option lists and settings table match what the programs
-take and read.
+"""README.md and the user guide in docs/ against the programs they describe: their examples run
+as written (README's first steps from a fresh folder, against the runner they install and through
+FetchContent of the checkout), their links resolve, the options table and the GoogleTest page
+cover every option of --help, the settings table lists exactly the variables the sources read,
+the headers they name are installed, and the offline Bazel command is the one tests/bazel runs.
 
 In a page, a fenced block preceded by `<!-- file: PATH -->` is written to PATH in a fresh folder
 of the page's own, and a C++ one is compiled there against the installed runner; each ```sh
@@ -270,6 +272,16 @@ class Examples(unittest.TestCase):
             elif language == "sh":
                 self.assertTrue(argument.strip(), f"{name}: a block not run gives its reason")
         return ran
+
+    def test_every_header_the_user_pages_name_is_installed(self):
+        # docs/architecture.md names the sources' own files; the other pages what a user includes.
+        named = set()
+        for name, text in pages().items():
+            if name != os.path.join("docs", "architecture.md"):
+                named.update(re.findall(r"\b((?:runner|platform)/[\w/]+\.hpp)\b", text))
+        self.assertIn("runner/test.hpp", named)
+        include = os.path.join(self.prefix, "include", "runner")
+        self.assertEqual(sorted(h for h in named if not os.path.isfile(os.path.join(include, h))), [])
 
     def test_every_page_runs_as_written(self):
         ran = 0
