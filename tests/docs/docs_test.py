@@ -283,11 +283,22 @@ class Examples(unittest.TestCase):
         include = os.path.join(self.prefix, "include", "runner")
         self.assertEqual(sorted(h for h in named if not os.path.isfile(os.path.join(include, h))), [])
 
-    def test_every_page_runs_as_written(self):
+    def test_readme_first_steps_run_as_written_from_a_fresh_folder(self):
+        # The runner installed from the checkout and taken by find_package, then the same
+        # project through FetchContent of the checkout, then a GoogleTest suite on the layer.
+        text = pages()["README.md"]
+        for step in ("cmake --install runner-build", "ctest --test-dir my_project/build",
+                     "ctest --test-dir my_fetched_project/build",
+                     "ctest --test-dir my_gtest_project/build"):
+            self.assertIn(step, text)
+        self.assertEqual(self.check_page("README.md", text), 4)
+
+    def test_every_page_of_the_guide_runs_as_written(self):
         ran = 0
         for name, text in pages().items():
-            with self.subTest(name):
-                ran += self.check_page(name, text)
+            if name != "README.md":
+                with self.subTest(name):
+                    ran += self.check_page(name, text)
         self.assertGreater(ran, 0)
 
 
