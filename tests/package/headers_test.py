@@ -17,7 +17,7 @@ COMPILER = os.environ.get("RUNNER_CXX_COMPILER", "c++")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.MULTILINE)
 # What a test program includes: the headers directly in runner/, the platform's headers that
-# README documents, and the GoogleTest layer's include folder.
+# the guide (docs/) documents, and the GoogleTest layer's include folder.
 DOCUMENTED_PLATFORM = ["expectation", "heap_pad", "panic", "startup", "test_ownership",
                        "test_skip", "thread"]
 GTEST_FOLDER = "runner/gtest/include"

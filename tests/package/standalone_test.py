@@ -1,6 +1,6 @@
-"""The runner built on its own, as a user installs it: README's install recipe run as written
+"""The runner built on its own, as a user installs it: the guide's install recipe run as written
 (with a build folder and a prefix of the test's own), a MinSizeRel build, the test tools
-found or not, the version check of the configure, and README's two-file example built against
+found or not, the version check of the configure, and the guide's two-file example built against
 the installed prefix with pkg-config and plain g++."""
 
 import json
@@ -20,8 +20,9 @@ GENERATOR = os.environ.get("RUNNER_GENERATOR", "Ninja")
 COMPILER = os.environ.get("RUNNER_CXX_COMPILER", "c++")
 VERSION = os.environ["RUNNER_VERSION"]
 
-with open(os.path.join(SOURCE_DIR, "README.md")) as readme_file:
-    README = readme_file.read()
+# The page of the guide that holds the install recipe and the two-file example.
+with open(os.path.join(SOURCE_DIR, "docs", "build-integration.md")) as guide_file:
+    README = guide_file.read()
 
 
 def readme_block(after, language):
@@ -116,7 +117,7 @@ class StandaloneBuild(unittest.TestCase):
                          [["cmake", "-S"], ["cmake", "--build"], ["cmake", "--install"]])
         for command in recipe:
             # The recipe's own folder and prefix are the test's.
-            command = [build if word == "build" else word for word in command]
+            command = [build if word == "runner-build" else word for word in command]
             if "--prefix" in command:
                 command[command.index("--prefix") + 1] = prefix
             self.assertNotIn(TESTS_OFF, run(command, cwd=SOURCE_DIR).stdout)
