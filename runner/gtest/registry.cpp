@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runner/gtest/environment.hpp"
+#include "runner/gtest/failures.hpp"
 #include "runner/skip.hpp"
 
 namespace runner::gtest {
@@ -63,7 +64,12 @@ class RunningScope {
 // Tears a suite that was set up down once.
 void tear_down_suite(SuiteState& suite) {
     if (suite.set_up_done && !suite.torn_down.exchange(true)) {
-        suite.hooks.tear_down();
+        // Called from a destructor: an exception is a failure of the test that tears down.
+        try {
+            suite.hooks.tear_down();
+        } catch (...) {
+            report_hook_exception("TearDownTestSuite()");
+        }
     }
 }
 
@@ -237,13 +243,25 @@ TestResult run_entry(const void* context) {
         {
             const std::lock_guard set_up_lock(suite.set_up_mutex);
             if (!suite.set_up_called) {
-                suite.hooks.set_up();
+                // A set-up that throws has failed as one that failed an assertion: the suite
+                // is set up once all the same, and torn down.
+                try {
+                    suite.hooks.set_up();
+                } catch (...) {
+                    report_hook_exception("SetUpTestSuite()");
+                }
                 suite.set_up_called = true;
                 suite.set_up_done = true;
             }
         }
         const RunningScope running(entry, record);
-        const std::unique_ptr<::testing::Test> fixture(entry.factory()());
+        std::unique_ptr<::testing::Test> fixture;
+        try {
+            fixture.reset(entry.factory()());
+        } catch (...) {
+            report_hook_exception("the test fixture's constructor");
+            return {};
+        }
         FixtureAccess::set_up(*fixture);
         if (record.fatal == 0 && !record.skipped) {
             FixtureAccess::test_body(*fixture);
