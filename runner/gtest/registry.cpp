@@ -61,6 +61,15 @@ class RunningScope {
     RunningScope& operator=(const RunningScope&) = delete;
 };
 
+// Inside a catch (...) around a suite's hook, which runs outside its test's scope: the fatal
+// mark goes to a record of its own, never to another test that happens to run alone; the
+// failure still counts for the test on whose thread the hook ran.
+void report_suite_hook_exception(std::string_view hook) {
+    TestRecord hook_record;
+    const RecordScope scope(hook_record);
+    report_hook_exception(hook);
+}
+
 // Tears a suite that was set up down once.
 void tear_down_suite(SuiteState& suite) {
     if (suite.set_up_done && !suite.torn_down.exchange(true)) {
@@ -68,7 +77,7 @@ void tear_down_suite(SuiteState& suite) {
         try {
             suite.hooks.tear_down();
         } catch (...) {
-            report_hook_exception("TearDownTestSuite()");
+            report_suite_hook_exception("TearDownTestSuite()");
         }
     }
 }
@@ -248,7 +257,7 @@ TestResult run_entry(const void* context) {
                 try {
                     suite.hooks.set_up();
                 } catch (...) {
-                    report_hook_exception("SetUpTestSuite()");
+                    report_suite_hook_exception("SetUpTestSuite()");
                 }
                 suite.set_up_called = true;
                 suite.set_up_done = true;
