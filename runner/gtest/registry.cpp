@@ -73,7 +73,8 @@ void report_suite_hook_exception(std::string_view hook) {
 // Tears a suite that was set up down once.
 void tear_down_suite(SuiteState& suite) {
     if (suite.set_up_done && !suite.torn_down.exchange(true)) {
-        // Called from a destructor: an exception is a failure of the test that tears down.
+        // Also called from a destructor, which must not throw: an exception is a failure of the
+        // test, or of the run, that tears the suite down.
         try {
             suite.hooks.tear_down();
         } catch (...) {
