@@ -29,6 +29,16 @@ CreateThread find_next_create() noexcept {
     return &__pthread_create;
 }
 
+CreateThread next_create() noexcept {
+    static std::atomic<CreateThread> next{nullptr};
+    CreateThread create = next.load(std::memory_order_relaxed);
+    if (create == nullptr) {
+        create = find_next_create();
+        next.store(create, std::memory_order_relaxed);
+    }
+    return create;
+}
+
 }  // namespace
 
 void set_thread_creation_hook(ThreadCreationHook hook) noexcept {
@@ -37,13 +47,12 @@ void set_thread_creation_hook(ThreadCreationHook hook) noexcept {
 
 int create_os_thread(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
                      void* argument) noexcept {
-    static std::atomic<CreateThread> next{nullptr};
-    CreateThread create = next.load(std::memory_order_relaxed);
-    if (create == nullptr) {
-        create = find_next_create();
-        next.store(create, std::memory_order_relaxed);
-    }
+    const CreateThread create = next_create();
     return create != nullptr ? create(thread, attributes, routine, argument) : ENOSYS;
+}
+
+bool os_thread_creation_available() noexcept {
+    return next_create() != nullptr;
 }
 
 }  // namespace platform

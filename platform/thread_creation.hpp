@@ -21,4 +21,13 @@ void set_thread_creation_hook(ThreadCreationHook hook) noexcept;
 int create_os_thread(pthread_t* thread, const pthread_attr_t* attributes, void* (*routine)(void*),
                      void* argument) noexcept;
 
+// Whether create_os_thread has a definition to forward to: false only in a fully static program
+// linked without glibc's own thread creation.
+bool os_thread_creation_available() noexcept;
+
+// What a program that cannot create threads is told: the cause and the link option that fixes it.
+inline constexpr const char* MISSING_THREAD_CREATION_MESSAGE =
+    "no thread can be created: the program is linked fully static (-static) without the C "
+    "library's thread creation; link it with -Wl,--undefined=__pthread_create";
+
 }  // namespace platform

@@ -1,8 +1,10 @@
 #include "runner/gtest/environment.hpp"
 
 #include <mutex>
+#include <string_view>
 #include <vector>
 
+#include "runner/gtest/failures.hpp"
 #include "runner/gtest/registry.hpp"
 
 namespace runner::gtest {
@@ -13,6 +15,10 @@ struct Environments {
     std::vector<::testing::Environment*> added;
     std::size_t set_up = 0;
 };
+
+// Where GoogleTest says an exception of an environment's hook was thrown.
+constexpr std::string_view ENVIRONMENT_HOOK =
+    "auxiliary test code (environments or event listeners)";
 
 Environments& environments() {
     // Never destroyed, nor are the environments: a test that the run abandoned may still use
@@ -34,8 +40,14 @@ bool set_up_environments() {
     // The failures and skips of the set-ups count for this record, not for a test.
     TestRecord record;
     const RecordScope scope(record);
-    for (::testing::Environment* environment : added) {
-        environment->SetUp();
+    // An exception ends the set-ups, as GoogleTest's: the later environments are not set up,
+    // though all are torn down.
+    try {
+        for (::testing::Environment* environment : added) {
+            environment->SetUp();
+        }
+    } catch (...) {
+        report_hook_exception(ENVIRONMENT_HOOK);
     }
     return record.fatal > 0 || record.skipped;
 }
@@ -51,8 +63,12 @@ void tear_down_environments() {
     }
     TestRecord record;
     const RecordScope scope(record);
-    for (auto environment = set_up.rbegin(); environment != set_up.rend(); ++environment) {
-        (*environment)->TearDown();
+    try {
+        for (auto environment = set_up.rbegin(); environment != set_up.rend(); ++environment) {
+            (*environment)->TearDown();
+        }
+    } catch (...) {
+        report_hook_exception(ENVIRONMENT_HOOK);
     }
 }
 

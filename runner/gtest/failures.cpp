@@ -1,9 +1,14 @@
 #include "runner/gtest/failures.hpp"
 
+#include <exception>
 #include <vector>
+
+#include "platform/forced_unwind.hpp"
 
 #include "runner/gtest/registry.hpp"
 #include "runner/runtime/expectation.hpp"
+#include "runner/runtime/panic.hpp"
+#include "runner/runtime/test_skip.hpp"
 
 namespace runner::gtest {
 namespace {
@@ -18,6 +23,9 @@ thread_local std::vector<TraceLine> traces;
 
 std::string place_text(SourcePlace place) {
     std::string text = place.file;
+    if (place.line <= 0) {
+        return text;
+    }
     text += ":" + std::to_string(place.line);
     if (place.column > 0) {
         text += ":" + std::to_string(place.column);
@@ -44,6 +52,27 @@ void report_failure(SourcePlace place, std::string_view message, bool fatal) {
         }
     }
     platform::fail_expectation_at(std::move(text), place_text(place));
+}
+
+void report_hook_exception(std::string_view hook) {
+    platform::rethrow_if_forced_unwind();
+    std::string message;
+    try {
+        throw;
+    } catch (const platform::Panic&) {
+        throw;
+    } catch (const platform::TestSkip&) {
+        throw;
+    } catch (const std::exception& error) {
+        message = "C++ exception with description \"";
+        message += error.what();
+        message += "\" thrown in ";
+    } catch (...) {
+        message = "Unknown C++ exception thrown in ";
+    }
+    message += hook;
+    message += '.';
+    report_failure({"unknown file", 0, 0}, message, true);
 }
 
 bool has_failure() {

@@ -19,6 +19,13 @@ struct SourcePlace {
 // belongs to.
 void report_failure(SourcePlace place, std::string_view message, bool fatal);
 
+// Inside a catch (...) around a hook of the layer (a suite's or an environment's set-up or
+// tear-down, a fixture's constructor): reports the exception as GoogleTest words it, "C++
+// exception with description \"{what}\" thrown in {hook}.", at no place of the source, as a
+// fatal failure. A panic (which reported itself), a skip and the unwinding of a thread's end are
+// rethrown.
+void report_hook_exception(std::string_view hook);
+
 // What the current test has met so far.
 bool has_failure();
 bool has_fatal_failure();

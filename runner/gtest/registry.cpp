@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "runner/gtest/environment.hpp"
+#include "runner/gtest/failures.hpp"
 #include "runner/skip.hpp"
 
 namespace runner::gtest {
@@ -60,10 +61,25 @@ class RunningScope {
     RunningScope& operator=(const RunningScope&) = delete;
 };
 
+// Inside a catch (...) around a suite's hook, which runs outside its test's scope: the fatal
+// mark goes to a record of its own, never to another test that happens to run alone; the
+// failure still counts for the test on whose thread the hook ran.
+void report_suite_hook_exception(std::string_view hook) {
+    TestRecord hook_record;
+    const RecordScope scope(hook_record);
+    report_hook_exception(hook);
+}
+
 // Tears a suite that was set up down once.
 void tear_down_suite(SuiteState& suite) {
     if (suite.set_up_done && !suite.torn_down.exchange(true)) {
-        suite.hooks.tear_down();
+        // Also called from a destructor, which must not throw: an exception is a failure of the
+        // test, or of the run, that tears the suite down.
+        try {
+            suite.hooks.tear_down();
+        } catch (...) {
+            report_suite_hook_exception("TearDownTestSuite()");
+        }
     }
 }
 
@@ -237,13 +253,25 @@ TestResult run_entry(const void* context) {
         {
             const std::lock_guard set_up_lock(suite.set_up_mutex);
             if (!suite.set_up_called) {
-                suite.hooks.set_up();
+                // A set-up that throws has failed as one that failed an assertion: the suite
+                // is set up once all the same, and torn down.
+                try {
+                    suite.hooks.set_up();
+                } catch (...) {
+                    report_suite_hook_exception("SetUpTestSuite()");
+                }
                 suite.set_up_called = true;
                 suite.set_up_done = true;
             }
         }
         const RunningScope running(entry, record);
-        const std::unique_ptr<::testing::Test> fixture(entry.factory()());
+        std::unique_ptr<::testing::Test> fixture;
+        try {
+            fixture.reset(entry.factory()());
+        } catch (...) {
+            report_hook_exception("the test fixture's constructor");
+            return {};
+        }
         FixtureAccess::set_up(*fixture);
         if (record.fatal == 0 && !record.skipped) {
             FixtureAccess::test_body(*fixture);

@@ -2,11 +2,13 @@
 
 #include <exception>
 #include <source_location>
+#include <system_error>
 
 #include "platform/process.hpp"
 #include "platform/signal_action.hpp"
 #include "platform/signal_numbers.hpp"
 #include "platform/signal_stack.hpp"
+#include "platform/thread_creation.hpp"
 #include "runner/hard_end/exit_guard.hpp"
 #include "runner/hard_end/fatal_signals.hpp"
 #include "runner/hard_end/termination.hpp"
@@ -18,6 +20,16 @@ namespace platform {
 namespace {
 
 std::vector<std::string> kept_arguments;
+
+// What the report of an exception that ended the main routine says: when a thread the run needs
+// could not be made because the link left out thread creation, that cause and its fix.
+const char* exception_message(const std::exception& error) {
+    const auto* system = dynamic_cast<const std::system_error*>(&error);
+    const bool no_thread_creation = system != nullptr &&
+                                    system->code() == std::errc::function_not_supported &&
+                                    !os_thread_creation_available();
+    return no_thread_creation ? MISSING_THREAD_CREATION_MESSAGE : error.what();
+}
 
 }  // namespace
 
@@ -39,7 +51,7 @@ int start(int argc, char** argv, void (*main_routine)()) {
         // Reported by the panic hook when it was raised.
         exit_process(FAILURE_STATUS);
     } catch (const std::exception& error) {
-        fatal_panic(error.what());
+        fatal_panic(exception_message(error));
     } catch (...) {
         fatal_panic("the main routine ended by an exception of unknown type");
     }

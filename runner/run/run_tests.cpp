@@ -23,6 +23,12 @@
 namespace runner {
 namespace {
 
+// The threads a run of `test_count` tests can use of the `asked` ones: at least one, at most one
+// per test.
+std::size_t usable_thread_count(std::size_t asked, std::size_t test_count) {
+    return std::max<std::size_t>(std::min(asked, test_count), 1);
+}
+
 // With --bench the benchmarks are measured after the tests: moves them out of `selection`, in
 // their order. Without it a benchmark runs once as a plain test, in its place among the tests.
 std::vector<SelectedTest> take_benchmarks(std::vector<SelectedTest>& selection) {
@@ -145,17 +151,20 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
         // The coordinator waits for each test's thread at once: the thread starts where it is.
         loop.launch.spawn = &platform::spawn_thread_near_creator;
     }
-    const std::size_t in_flight = std::min(setup.thread_count, tests.size());
+    // A run uses no more threads than it has tests: a larger count, however large, sizes
+    // nothing. Whether the run is serial stays the count asked for.
+    const std::size_t thread_count = usable_thread_count(setup.thread_count, tests.size());
+    const std::size_t in_flight = std::min(thread_count, tests.size());
     const auto running = std::make_shared<platform::RunningTests>(
-        serial ? in_flight + std::min(abandon_limit(setup.thread_count), tests.size())
-               : launcher_pool_slots(setup.thread_count, tests.size()));
+        serial ? in_flight + std::min(abandon_limit(thread_count), tests.size())
+               : launcher_pool_slots(thread_count, tests.size()));
     platform::publish_running_tests(running);
     const ReleaseAtEnd release_at_end{*running};
     loop.launch.running = running;
 
     RunReport report(outputs, state);
     auto ended = serial ? run_serial_loop(tests, loop, report)
-                        : run_parallel_loop(tests, setup.thread_count, loop, report);
+                        : run_parallel_loop(tests, thread_count, loop, report);
     RUNNER_RETURN_IF_ERROR(ended);
     if (*ended == LoopEnd::finished && options.run_benchmarks) {
         RUNNER_RETURN_IF_ERROR(run_benchmarks(benchmarks, loop.launch.execution, report));

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <stdexcept>
 #include <string>
 #include <string_view>
 
@@ -14,7 +15,8 @@ void step(const std::string& text) {
     std::fprintf(stderr, "@ %s\n", text.c_str());
 }
 
-// What the variable LIFECYCLE_FAULT asks of `place`: nonfatal, fatal, skip or nothing.
+// What the variable LIFECYCLE_FAULT asks of `place`: nonfatal, fatal, skip, throw (a
+// std::exception), throw-int or nothing.
 std::string fault_in(std::string_view place) {
     const char* fault = std::getenv("LIFECYCLE_FAULT");
     if (fault == nullptr) {
@@ -36,6 +38,10 @@ void misbehave(std::string_view place) {
         FAIL() << place << " fails fatally";
     } else if (fault == "skip") {
         GTEST_SKIP() << place << " skips";
+    } else if (fault == "throw") {
+        throw std::runtime_error(std::string(place) + " throws");
+    } else if (fault == "throw-int") {
+        throw 42;
     }
 }
 
@@ -73,9 +79,18 @@ void skip_here() {
 
 class Skipping : public ::testing::Test {
   protected:
-    static void SetUpTestSuite() { step("Skipping set-up"); }
-    static void TearDownTestSuite() { step("Skipping tear-down"); }
-    Skipping() { step("fixture made"); }
+    static void SetUpTestSuite() {
+        step("Skipping set-up");
+        misbehave("Skipping-set-up");
+    }
+    static void TearDownTestSuite() {
+        step("Skipping tear-down");
+        misbehave("Skipping-tear-down");
+    }
+    Skipping() {
+        step("fixture made");
+        misbehave("Skipping-constructor");
+    }
     ~Skipping() override { step("fixture gone"); }
     void SetUp() override {
         step("set-up");

@@ -2,6 +2,7 @@
 layer against GoogleTest: one source with a main of its own built against each, the order of
 their steps, the tests' outcomes and the statuses compared."""
 
+import json
 import os
 import re
 import tempfile
@@ -135,6 +136,97 @@ class FailFast(unittest.TestCase):
         passing = e2e.run(FIXTURE, ["--gtest_filter=Stopping.NeverCalled"], env=env)
         self.assertEqual(passing.status, 101)
         self.assertIn(b"test Stopping.NeverCalled ... FAILED", passing.stdout)
+
+
+class HookExceptions(unittest.TestCase):
+    """An exception from a hook is a failure of what the hook counts for, and the run goes on."""
+    FILTER = "--gtest_filter=Skipping.InAHelper:Skipping.Passes:Flags.*"
+    # GoogleTest's report of the exception: its place and its text.
+    _GTEST_FAILURE = re.compile(r"^unknown file: Failure\n(.*)\n", re.M)
+
+    def assert_report_complete(self, report_format, ran):
+        """The report in `report_format` ran to its end, and the run failed (an environment's
+        failure comes after the report, in the status only)."""
+        self.assertEqual(ran.status, 101, ran.stderr)
+        if report_format == "json":
+            events = [json.loads(line) for line in ran.stdout.decode().splitlines()]
+            self.assertEqual(events[-1]["type"], "suite")
+            self.assertIn(events[-1]["event"], ("ok", "failed"))
+        elif report_format == "junit":
+            self.assertEqual(e2e.xml_root(self, ran.stdout).tag, "testsuites")
+        else:
+            self.assertRegex(ran.stdout, rb"\ntest result: (ok|FAILED)\. .*\n\n$")
+
+    def assert_in_every_format(self, env, expected_outcomes):
+        for report_format in ("pretty", "terse", "json", "junit"):
+            for threads in ("1", "8"):
+                with self.subTest(format=report_format, threads=threads):
+                    ran = e2e.run(FIXTURE, [self.FILTER, "-Z", "unstable-options", "--format",
+                                            report_format, "--test-threads", threads],
+                                  env={**env, "RUNNER_UNSTABLE": "1"})
+                    self.assert_report_complete(report_format, ran)
+                    if report_format == "pretty" and threads == "1":
+                        self.assertEqual(runner_outcomes(ran), expected_outcomes)
+
+    def test_an_environments_exception_fails_the_run_as_googletests_does(self):
+        skipped = [("Skipping.InAHelper", "ignored"), ("Skipping.Passes", "ignored"),
+                   ("Flags.ReadBack", "ignored")]
+        passed = [("Skipping.InAHelper", "ignored"), ("Skipping.Passes", "ok"),
+                  ("Flags.ReadBack", "ok")]
+        # (fault, the outcomes: an exception in a set-up is a fatal failure, every test skips)
+        for fault, outcomes in (("first-set-up:throw", skipped),
+                                ("second-set-up:throw-int", skipped),
+                                ("second-tear-down:throw", passed),
+                                ("first-tear-down:throw-int", passed)):
+            with self.subTest(fault=fault):
+                env = {"LIFECYCLE_FAULT": fault}
+                reference, fixture = run_both([self.FILTER], env=env)
+                self.assertEqual((reference.status, fixture.status), (1, 101))
+                if "set-up" in fault:
+                    # GoogleTest stops the set-ups there, then ends its run at once; the layer
+                    # skips the tests and tears every environment down.
+                    self.assertEqual(steps(fixture.stderr),
+                                     [*steps(reference.stderr), "@ second environment tear-down",
+                                      "@ first environment tear-down"])
+                else:
+                    self.assertEqual(steps(fixture.stderr), steps(reference.stderr))
+                self.assertEqual(runner_outcomes(fixture), outcomes)
+                message = self._GTEST_FAILURE.search(reference.stdout.decode()).group(1)
+                self.assertIn("auxiliary test code (environments or event listeners).", message)
+                self.assertRegex(fixture.stderr.decode(),
+                                 r"\nthread 'main' \(\d+\) failed a check at unknown file:\n"
+                                 rf"{re.escape(message)}\n")
+                self.assertIn("error: a thread of no test failed a check: " + message,
+                              fixture.stderr.decode())
+                self.assert_in_every_format(env, outcomes)
+
+    def test_a_suites_or_fixtures_exception_fails_the_test_it_counts_for(self):
+        # (fault, the hook GoogleTest names, the outcomes: the suite's set-up counts for its
+        # first test, its tear-down for its last, a constructor for its own test)
+        for fault, hook, outcomes in (
+                ("Skipping-set-up:throw", "SetUpTestSuite()",
+                 [("Skipping.InAHelper", "FAILED"), ("Skipping.Passes", "ok")]),
+                ("Skipping-tear-down:throw-int", "TearDownTestSuite()",
+                 [("Skipping.InAHelper", "ignored"), ("Skipping.Passes", "FAILED")]),
+                ("Skipping-constructor:throw", "the test fixture's constructor",
+                 [("Skipping.InAHelper", "FAILED"), ("Skipping.Passes", "FAILED")])):
+            with self.subTest(fault=fault):
+                env = {"LIFECYCLE_FAULT": fault}
+                reference, fixture = run_both([self.FILTER], env=env)
+                self.assertEqual((reference.status, fixture.status), (1, 101))
+                outcomes = [*outcomes, ("Flags.ReadBack", "ok")]
+                self.assertEqual(runner_outcomes(fixture), outcomes)
+                message = self._GTEST_FAILURE.search(reference.stdout.decode()).group(1)
+                self.assertTrue(message.endswith(f" thrown in {hook}."), message)
+                failing = [name for name, outcome in outcomes if outcome == "FAILED"]
+                self.assertEqual(
+                    re.findall(r"\nthread '(\S+)' \(\d+\) failed a check at unknown file:\n"
+                               rf"{re.escape(message)}\n", fixture.stderr.decode()), failing)
+                # A fixture that could not be made runs no body.
+                self.assertEqual(any(line.startswith("@ body of Passes")
+                                     for line in steps(fixture.stderr)),
+                                 not hook.endswith("constructor"))
+                self.assert_in_every_format(env, outcomes)
 
 
 class Properties(unittest.TestCase):

@@ -1,5 +1,6 @@
 """The runner fixture run end to end: selection, order, threads, capture and statuses."""
 
+import json
 import os
 import re
 import tempfile
@@ -92,6 +93,23 @@ class ParallelRun(unittest.TestCase):
             status, out, err = run("--test-threads", threads)
             self.assertEqual((status, err), (101, b""), threads)
             self.check_parallel_report(out)
+
+    def test_more_threads_than_tests_run_as_many_as_there_are_tests(self):
+        for count in ("1000000000", "18446744073709551615"):
+            for args, env in ((["--test-threads", count], None),
+                              ([], {"RUNNER_TEST_THREADS": count})):
+                with self.subTest(count=count, variable=env is not None):
+                    status, out, err = run(*args, env=env)
+                    self.assertEqual((status, err), (101, b""))
+                    self.check_parallel_report(out)
+                    status, out, err = run(*args, "-Z", "unstable-options", "--format", "json",
+                                           env={**(env or {}), **UNSTABLE})
+                    self.assertEqual((status, err), (101, b""))
+                    events = [json.loads(line) for line in out.decode().splitlines()]
+                    self.assertEqual([(e["type"], e["event"]) for e in events].count(
+                        ("test", "started")), 13)
+                    self.assertEqual((events[-1]["type"], events[-1]["event"]),
+                                     ("suite", "failed"))
 
     def test_default_thread_count_runs_in_parallel(self):
         status, out, _ = run()
