@@ -21,8 +21,10 @@ OUTPUT = b"slow_ok wrote this\n"
 
 
 def run(*args, env=None):
-    return e2e.run(FIXTURE, list(args), env={**sanitizer_options(), **UNSTABLE, **(env or {})},
-                   timeout=60)
+    options = sanitizer_options()
+    # The hard end leaves the run's launcher threads unjoined, as every exit while tests run does.
+    options["TSAN_OPTIONS"] += ":report_thread_leaks=0"
+    return e2e.run(FIXTURE, list(args), env={**options, **UNSTABLE, **(env or {})}, timeout=60)
 
 
 def json_events(output):
