@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 
@@ -15,6 +16,21 @@
 
 namespace platform {
 namespace {
+
+// The children that run_child waits for, for end_child_processes; lock-free, so that a signal
+// handler can read it. A child that finds no free place still ends with its parent.
+constexpr std::size_t TRACKED_CHILDREN = 64;
+constinit std::array<std::atomic<pid_t>, TRACKED_CHILDREN> live_children{};
+
+std::atomic<pid_t>* track_child(pid_t child) noexcept {
+    for (std::atomic<pid_t>& place : live_children) {
+        pid_t free = 0;
+        if (place.compare_exchange_strong(free, child)) {
+            return &place;
+        }
+    }
+    return nullptr;
+}
 
 struct Pipe {
     UniqueFd read_end;
@@ -153,6 +169,7 @@ std::expected<ChildEnd, std::string> run_child(const ChildCommand& command) {
     if (spawned != 0) {
         return std::unexpected(failure_text("posix_spawn", spawned));
     }
+    std::atomic<pid_t>* const tracked = track_child(child);
     // Only the child writes now: the pipes end when it (and what it started) closes them.
     output->write_end = UniqueFd();
     error_output->write_end = UniqueFd();
@@ -160,6 +177,15 @@ std::expected<ChildEnd, std::string> run_child(const ChildCommand& command) {
     ChildEnd end;
     const auto drained = drain({&output->read_end, &error_output->read_end, &messages->read_end},
                                {&end.output, &end.error_output, &end.messages});
+    // The child is waited for without being reaped first: until it is untracked its process id
+    // stays its own, so that end_child_processes never signals a stranger that took it over.
+    siginfo_t ended{};
+    while (::waitid(P_PID, static_cast<id_t>(child), &ended, WEXITED | WNOWAIT) < 0 &&
+           errno == EINTR) {
+    }
+    if (tracked != nullptr) {
+        tracked->store(0);
+    }
     while (::waitpid(child, &end.wait_status, 0) < 0) {
         if (errno != EINTR) {
             return std::unexpected(failure_text("waitpid", errno));
@@ -169,6 +195,22 @@ std::expected<ChildEnd, std::string> run_child(const ChildCommand& command) {
         return std::unexpected(drained.error());
     }
     return end;
+}
+
+void end_child_processes() noexcept {
+    for (std::atomic<pid_t>& place : live_children) {
+        const pid_t child = place.load();
+        if (child != 0) {
+            ::kill(child, SIGKILL);
+        }
+    }
+    for (std::atomic<pid_t>& place : live_children) {
+        const pid_t child = place.exchange(0);
+        if (child != 0) {
+            while (::waitpid(child, nullptr, 0) < 0 && errno == EINTR) {
+            }
+        }
+    }
 }
 
 void withhold_message_fd_from_children() {

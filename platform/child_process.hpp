@@ -36,4 +36,8 @@ struct ChildEnd {
 // error is the text of the call that failed.
 std::expected<ChildEnd, std::string> run_child(const ChildCommand& command);
 
+// Kills every child that run_child still waits for and reaps it, for a process that ends now.
+// The waits of run_child then fail. Async-signal-safe.
+void end_child_processes() noexcept;
+
 }  // namespace platform

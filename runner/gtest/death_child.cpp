@@ -7,6 +7,7 @@
 
 #include "platform/child_process.hpp"
 #include "platform/environment.hpp"
+#include "platform/parent_death.hpp"
 #include "platform/process.hpp"
 #include "platform/standard_streams.hpp"
 #include "runner/hard_end/exit_guard.hpp"
@@ -54,6 +55,7 @@ void prepare_death_child() {
     if (chosen_death_statement() == nullptr) {
         return;
     }
+    platform::end_with_parent(platform::CHILD_MESSAGE_FD);
     platform::release_exit_guard();
     platform::let_fatal_signals_pass();
     platform::let_outside_signals_pass();

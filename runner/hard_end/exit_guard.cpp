@@ -29,6 +29,11 @@ bool any_test_running(const RunningTests& table) {
     return any;
 }
 
+bool exits_on_a_running_test() {
+    const RunningTestTicket ticket = current_test();
+    return ticket.valid() && ticket.table->is_running(ticket);
+}
+
 // Reads the table without locks: the thread that exits may be one that a lock holder waits for.
 void end_if_tests_are_running(std::optional<int> status) {
     if (current_process_id() != guarded_process || process_is_ending()) {
@@ -45,13 +50,19 @@ void end_if_tests_are_running(std::optional<int> status) {
         const auto end = std::to_chars(digits, digits + sizeof digits, *status).ptr;
         status_text = std::string_view(digits, static_cast<std::size_t>(end - digits));
     }
-    write_text("error: the process exited ");
+    // A thread left behind by its test, or one that no test started, cuts the running tests
+    // short: they are not what called exit.
+    const bool by_a_running_test = exits_on_a_running_test();
+    const std::string_view cause_start =
+        by_a_running_test ? "the process exited"
+                          : "a thread that no running test owns ended the process";
+    write_text("error: ");
+    write_text(cause_start);
     if (status) {
-        write_text("with status ");
+        write_text(" with status ");
         write_text(status_text);
-        write_text(" ");
     }
-    write_text("while tests were running: ");
+    write_text(by_a_running_test ? " while tests were running: " : "; tests still running: ");
     bool first = true;
     table->visit_names([&](std::string_view name) {
         write_text(first ? "" : ", ");
@@ -59,8 +70,8 @@ void end_if_tests_are_running(std::optional<int> status) {
         first = false;
     });
     write_text("\n");
-    const std::string_view with_status[] = {"the process exited with status ", status_text};
-    const std::string_view without_status[] = {"the process exited"};
+    const std::string_view with_status[] = {cause_start, " with status ", status_text};
+    const std::string_view without_status[] = {cause_start};
     finish_hard_end_report(status ? HardEndCause(with_status) : HardEndCause(without_status));
     // Inside exit already: a second exit would be undefined.
     exit_process_at_once(FAILURE_STATUS);

@@ -6,9 +6,12 @@ namespace platform {
 // with status 101 after the captured output so far of every running test, in the run's format,
 // and "error: the process exited with status {n} while tests were running: {names}" on
 // standard error (quick_exit does not tell its status: "error: the process exited
-// while tests were running: {names}"). Only the process that installed it reports: a child
-// that a test forked exits as it asked. _exit cannot be seen. Called once by the platform's
-// start-up.
+// while tests were running: {names}"). An exit from a thread that no running test owns (one
+// that its test left behind, or that no test started) is not blamed on the tests it cuts short:
+// "error: a thread that no running test owns ended the process with status {n}; tests still
+// running: {names}", without " with status {n}" for quick_exit. Only the process that installed
+// it reports: a child that a test forked exits as it asked. _exit cannot be seen. Called once by
+// the platform's start-up.
 void install_exit_guard();
 
 // Lets every later exit of this process pass unreported, with the status it asks for: for a

@@ -3,6 +3,7 @@
 #include <atomic>
 #include <cerrno>
 
+#include "platform/child_process.hpp"
 #include "platform/pause.hpp"
 #include "platform/process.hpp"
 #include "platform/semaphore.hpp"
@@ -43,6 +44,12 @@ bool only_the_watcher_takes_signals() noexcept {
     return &__tsan_init != nullptr;
 }
 
+// The death tests' children go first: a child whose parent has ended would run on alone.
+[[noreturn]] void end_by(int signal) noexcept {
+    end_child_processes();
+    take_default_action(signal);
+}
+
 [[noreturn]] void wait_for_the_end() noexcept {
     pause_forever();
 }
@@ -77,7 +84,7 @@ void write_error_line(int signal) noexcept {
         wait_for_the_end();
     }
     if (!close_report_gate()) {
-        take_default_action(signal);
+        end_by(signal);
     }
     end_writes.store(true);
     watcher_wake.post();
@@ -87,13 +94,13 @@ void write_error_line(int signal) noexcept {
     const std::string_view cause[] = {"the run received ", signal_name(signal)};
     finish_hard_end_report(cause);
     report_running_tests_at_hard_end();
-    take_default_action(signal);
+    end_by(signal);
 }
 
 void on_outside_signal(int signal) {
     if (const int ending = ending_signal.load()) {
         // A signal while the process ends: whoever sent it does not want to wait for that end.
-        take_default_action(ending);
+        end_by(ending);
     }
     const int saved_errno = errno;
     int expected = 0;
@@ -147,7 +154,7 @@ void watch() {
     while (watcher_wake.wait_until(write_limit)) {
     }
     const int ending = ending_signal.load();
-    take_default_action(ending != 0 ? ending : signal);
+    end_by(ending != 0 ? ending : signal);
 }
 
 }  // namespace
@@ -209,7 +216,7 @@ void OutsideSignalWatch::finish() {
             // An end at once has begun meanwhile: it ends the process, or the watcher does.
             wait_for_the_end();
         }
-        take_default_action(signal);
+        end_by(signal);
     }
     stop();
 }

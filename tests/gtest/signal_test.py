@@ -1,9 +1,11 @@
 """A signal from outside mid-run of a GoogleTest suite on the layer: the same report as the
 runner's own entries give, naming the test that was running."""
 
+import glob
 import os
 import signal
 import tempfile
+import time
 import unittest
 import xml.etree.ElementTree as ElementTree
 
@@ -33,6 +35,64 @@ class OutsideSignal(unittest.TestCase):
         cases = {case.get("name"): case for case in suite.iter("testcase")}
         self.assertEqual(sorted(cases), ["Hangs", "Passes"])
         self.assertEqual(cases["Hangs"].find("failure").get("message"), "the run received SIGTERM")
+
+
+def children_of(pid):
+    """The process ids of the children of process `pid`, from every one of its threads."""
+    found = []
+    for path in glob.glob(f"/proc/{pid}/task/*/children"):
+        with open(path) as listing:
+            found += [int(child) for child in listing.read().split()]
+    return found
+
+
+def is_alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    return True
+
+
+def has_ended(pid):
+    """Gone, or a zombie that its new parent has not reaped yet."""
+    try:
+        with open(f"/proc/{pid}/stat") as stat:
+            return stat.read().rpartition(")")[2].split()[0] == "Z"
+    except FileNotFoundError:
+        return True
+
+
+class OutsideSignalDuringADeathTest(unittest.TestCase):
+    def start_death_test(self):
+        """The fixture's run, once its death test's child runs, and that child's process id."""
+        process = e2e.start(self, "gtest_death_signal_fixture")
+        e2e.wait_until_started(process)
+        children = children_of(process.pid)
+        self.assertEqual(len(children), 1, children)
+        self.addCleanup(lambda: is_alive(children[0]) and os.kill(children[0], signal.SIGKILL))
+        return process, children[0]
+
+    def test_sigterm_ends_the_child_of_a_death_test_with_the_run(self):
+        process, child = self.start_death_test()
+        e2e.assert_ended(self, e2e.signalled(process, signal.SIGTERM), status=-signal.SIGTERM,
+                         stdout=b"\nrunning 1 test\ntest DeathSignal.ChildHangs ... FAILED\n"
+                                b"\nfailures:\n\n---- DeathSignal.ChildHangs stdout ----\n"
+                                b"note: the run received SIGTERM\n\nfailures:\n"
+                                b"    DeathSignal.ChildHangs\n"
+                                b"\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; "
+                                b"0 measured; 0 filtered out; finished in {time}\n\n")
+        # Reaped before the run ended, not left to run on under another parent.
+        self.assertFalse(is_alive(child))
+
+    def test_the_child_ends_when_its_parent_is_killed(self):
+        process, child = self.start_death_test()
+        process.kill()
+        process.communicate(timeout=60)
+        deadline = time.monotonic() + 10
+        while not has_ended(child) and time.monotonic() < deadline:
+            time.sleep(0.01)
+        self.assertTrue(has_ended(child))
 
 
 if __name__ == "__main__":
