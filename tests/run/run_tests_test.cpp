@@ -8,6 +8,7 @@
 #include <iostream>
 #include <span>
 #include <thread>
+#include <utility>
 
 #include "coordinator_wake_probe.hpp"
 #include "recording_formatter.hpp"
@@ -59,6 +60,13 @@ TestResult signals_second_ran() {
 }
 TestResult records_thread() {
     ran_on = std::this_thread::get_id();
+    return {};
+}
+std::atomic<int> ends_counted{0};
+TestResult counts_its_end() {
+    if (ends_counted.fetch_add(1) == 1) {
+        second_ran.release();
+    }
     return {};
 }
 TestResult waits_for_second() {
@@ -264,9 +272,17 @@ TEST_F(RunTests, ParallelKeepsAtMostThreadCountTestsPending) {
 // next waits for events, and that must wake the launchers, or the run would never end.
 TEST_F(RunTests, ParallelLaunchersWaitingForTheCoordinatorGoOnOnceItCatchesUp) {
     setup.thread_count = 2;
-    formatter.on_event = [](const Event& event) -> IoResult {
+    // The first report waits until another test has ended, so that a launcher has run ahead;
+    // the later ones are slowed, so that the launchers run ahead often.
+    ends_counted.store(0);
+    bool first = true;
+    formatter.on_event = [&first](const Event& event) -> IoResult {
         if (event.text.starts_with("finished ")) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::exchange(first, false)) {
+                EXPECT_TRUE(second_ran.wait());
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         return {};
     };
@@ -280,7 +296,7 @@ TEST_F(RunTests, ParallelLaunchersWaitingForTheCoordinatorGoOnOnceItCatchesUp) {
     }();
     std::vector<TestDescriptor> tests;
     for (const std::string& name : names) {
-        tests.push_back(test(name, &passes));
+        tests.push_back(test(name, &counts_its_end));
     }
     const auto verdict = run(tests);
     ASSERT_TRUE(verdict.has_value());
