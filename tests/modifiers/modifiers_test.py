@@ -179,7 +179,9 @@ class Scratch(unittest.TestCase):
         self.assertTrue(failed["stdout"].endswith("\nnote: kept %s\n" % path), failed["stdout"])
 
     def test_without_capture_the_note_goes_to_standard_error(self):
-        done = self.run_fixture(["--no-capture", "--exact", "scratch::fails"])
+        # Two threads whatever the machine has, so that the test's output starts its own line.
+        done = self.run_fixture(["--no-capture", "--test-threads", "2", "--exact",
+                                 "scratch::fails"])
         self.assertEqual(done.status, 101)
         [path] = self.dirs_printed(done.stdout)
         self.assertTrue(done.stderr.endswith(b"\nnote: kept %s\n" % path), done.stderr)
