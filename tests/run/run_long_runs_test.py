@@ -137,7 +137,10 @@ class TimeLimit(unittest.TestCase):
 
 
 def start(test, *args, env=None, preexec_fn=None):
-    return e2e.start(test, FIXTURE, args, env=env, preexec_fn=preexec_fn)
+    process = e2e.start(test, FIXTURE, args, env=env, preexec_fn=preexec_fn)
+    # The fixture's hanging tests never return: a test that stops midway leaves no process.
+    test.addCleanup(process.kill)
+    return process
 
 
 def wait_for_file_part(process, path, part, timeout=30):
@@ -180,6 +183,8 @@ def ended_at(*processes, timeout=60):
                 ends[i] = time.monotonic()
         time.sleep(0.01)
     if None in ends:
+        for process in processes:
+            process.kill()
         raise AssertionError(f"still running after {timeout} s")
     return ends
 
