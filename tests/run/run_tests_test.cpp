@@ -338,7 +338,9 @@ TEST_F(RunTests, ParallelRunsReportTheirEndsWithoutWaitingForATimeout) {
     const std::uint64_t woken_before = ::test_support::woken_waits();
     ::test_support::watch_for_lost_wakes([] { return ends_handed_back.load() > ends_reported; });
     for (int i = 0; i < RUNS; ++i) {
-        if (!run(tests)) {
+        const bool ran = run(tests).has_value();
+        EXPECT_TRUE(ran);
+        if (!ran) {
             break;
         }
     }
