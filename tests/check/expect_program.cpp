@@ -1,6 +1,5 @@
 // A user's program of expectations: checks that let the test go on, each failure reported where
 // it happened, and the test failed at its end.
-#include <chrono>
 #include <iostream>
 #include <stdexcept>
 #include <string>
@@ -9,6 +8,7 @@
 
 #include "runner/runtime/thread.hpp"
 #include "runner/test.hpp"
+#include "tests/support/left_behind.hpp"
 
 namespace {
 
@@ -68,14 +68,21 @@ TC(counts_on_a_std_thread_too) {
     std::thread([] { EXPECT_GE(doubled(3), 8); }).join();
 }
 
+namespace {
+
+test_support::LeftBehind left_behind_threads;
+
+}  // namespace
+
 // Fails after its test has ended, while `waits_for_a_late_failure` runs.
 TC(fails_after_its_test, ignore("leaves a thread behind")) {
+    left_behind_threads.expect_thread();
     std::thread([] {
-        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        left_behind_threads.wait_for_the_next_test();
         EXPECT(doubled(3) == 6);
     }).detach();
 }
 
 TC(waits_for_a_late_failure, ignore("runs with fails_after_its_test")) {
-    std::this_thread::sleep_for(std::chrono::milliseconds(600));
+    left_behind_threads.run_until_they_are_gone();
 }

@@ -108,8 +108,9 @@ class ExpectProgram(unittest.TestCase):
                                b"after the test had ended: assertion failed: doubled(3) == 6\n")
 
     def test_without_capture_the_reports_go_to_standard_error_at_once(self):
-        e2e.checked_run(self, PROGRAM, ["--no-capture", "--exact", "goes_on_after_each_failure"],
-                        status=101,
+        # Two threads whatever the machine has, so that the result line follows the output.
+        e2e.checked_run(self, PROGRAM, ["--no-capture", "--test-threads", "2", "--exact",
+                                        "goes_on_after_each_failure"], status=101,
                         stderr=GOES_ON.replace(b"still running\n", b"").replace(b"done\n", b""),
                         stdout=b"\nrunning 1 test\nstill running\ndone\n"
                                b"test goes_on_after_each_failure ... FAILED\n"

@@ -166,10 +166,12 @@ TC(sees_the_run_directory) {
 }  // namespace scratch
 
 namespace limited {
-// Past its own limit, which ends it however long the run's limit is.
+// Past its own limit, which ends it however long the run's limit is; it never returns.
 TC(overruns, timeout(1)) {
     std::cout << "dir " << runner::temp_dir().string() << "\n";
-    std::this_thread::sleep_for(std::chrono::seconds(30));
+    for (;;) {
+        std::this_thread::sleep_for(std::chrono::hours(1));
+    }
 }
 
 // Within its own limit, past the run's.

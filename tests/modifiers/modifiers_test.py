@@ -7,7 +7,6 @@ import os
 import re
 import sys
 import tempfile
-import time
 import unittest
 
 import e2e
@@ -102,10 +101,9 @@ class TimeLimit(unittest.TestCase):
     def test_a_test_past_its_own_limit_fails_alone_and_the_run_goes_on(self):
         with tempfile.TemporaryDirectory() as tmpdir:
             for threads in ("1", "3"):
-                started = time.monotonic()
+                # The overrunning test never returns: that the run ends shows it did not wait.
                 done = e2e.run(FIXTURE, ["--test-threads", threads, "limited::"],
                                env={"TMPDIR": tmpdir})
-                self.assertLess(time.monotonic() - started, 10)
                 e2e.assert_ended(self, done, status=101)
                 [path] = re.findall(rb"^dir (\S+)$", done.stdout, re.M)
                 results = re.findall(rb"^test (\S+) \.\.\. (\w+)$", done.stdout, re.M)
@@ -118,10 +116,13 @@ class TimeLimit(unittest.TestCase):
                 self.assertTrue(os.path.isdir(path))
 
     def test_a_limit_of_its_own_overrides_the_runs(self):
-        started = time.monotonic()
-        done = e2e.run(FIXTURE, ["--exact", "limited::within_its_own_limit", "limited::quick"],
-                       env={"RUNNER_TEST_TIMEOUT": "1"})
-        self.assertGreater(time.monotonic() - started, 1.4)
+        done = e2e.run(FIXTURE, ["-Z", "unstable-options", "--report-time", "--exact",
+                                 "limited::within_its_own_limit", "limited::quick"],
+                       env={"RUNNER_TEST_TIMEOUT": "1", **GATE})
+        # The runner's own measure of the test: it ran past the run's limit of 1 s.
+        [took] = re.findall(rb"^test limited::within_its_own_limit \.\.\. ok <(\d+\.\d+)s>$",
+                            done.stdout, re.M)
+        self.assertGreater(float(took), 1)
         self.assertEqual(done.status, 0, done.stdout)
         self.assertIn(b"test result: ok. 2 passed; 0 failed;", done.stdout)
 
@@ -178,7 +179,9 @@ class Scratch(unittest.TestCase):
         self.assertTrue(failed["stdout"].endswith("\nnote: kept %s\n" % path), failed["stdout"])
 
     def test_without_capture_the_note_goes_to_standard_error(self):
-        done = self.run_fixture(["--no-capture", "--exact", "scratch::fails"])
+        # Two threads whatever the machine has, so that the test's output starts its own line.
+        done = self.run_fixture(["--no-capture", "--test-threads", "2", "--exact",
+                                 "scratch::fails"])
         self.assertEqual(done.status, 101)
         [path] = self.dirs_printed(done.stdout)
         self.assertTrue(done.stderr.endswith(b"\nnote: kept %s\n" % path), done.stderr)

@@ -75,20 +75,18 @@ class TimeLimit(unittest.TestCase):
         # With more than one thread the passing test is done long before the other.
         for threads, lines in (("1", overdue_line + passed_line), ("4", passed_line + overdue_line)):
             with self.subTest(threads=threads):
-                started = time.monotonic()
+                # The test never returns: that the run ends shows it did not wait for it.
                 done = run("--test-threads", threads, "--exact", "hangs::one", "passes",
                            env=LIMIT)
-                self.assertLess(time.monotonic() - started, 5)
                 e2e.assert_ended(self, done, status=101,
                                  stdout=b"\nrunning 2 tests\n" + lines
                                  + failures(("hangs::one", overdue(1))) + summary(1, 1, 6))
 
     def test_once_four_threads_are_held_the_remaining_tests_do_not_run(self):
-        started = time.monotonic()
         done = run("--test-threads", "1", "--exact", "hangs::one", "hangs::two", "hangs::three",
                    "hangs::four", "hangs::five", "passes", env=LIMIT)
-        # Four limits one after another: the fifth test never starts.
-        self.assertLess(time.monotonic() - started, 8)
+        # Four limits one after another, none of the tests ever returning: the fifth test never
+        # starts.
         self.assertEqual(done.status, 101)
         names = ["hangs::five", "hangs::four", "hangs::one", "hangs::three"]
         blocks = [(name, overdue(number)) for name, number in zip(names, (5, 4, 1, 3))]
@@ -139,7 +137,10 @@ class TimeLimit(unittest.TestCase):
 
 
 def start(test, *args, env=None, preexec_fn=None):
-    return e2e.start(test, FIXTURE, args, env=env, preexec_fn=preexec_fn)
+    process = e2e.start(test, FIXTURE, args, env=env, preexec_fn=preexec_fn)
+    # The fixture's hanging tests never return: a test that stops midway leaves no process.
+    test.addCleanup(process.kill)
+    return process
 
 
 def wait_for_file_part(process, path, part, timeout=30):
@@ -170,6 +171,22 @@ def read_until(process, *markers, timeout=30):
 
 def without_core_dumps():
     resource.setrlimit(resource.RLIMIT_CORE, (0, 0))
+
+
+def ended_at(*processes, timeout=60):
+    """When each of `processes` ended, by the monotonic clock, looked at every 10 ms."""
+    ends = [None] * len(processes)
+    deadline = time.monotonic() + timeout
+    while None in ends and time.monotonic() < deadline:
+        for i, process in enumerate(processes):
+            if ends[i] is None and process.poll() is not None:
+                ends[i] = time.monotonic()
+        time.sleep(0.01)
+    if None in ends:
+        for process in processes:
+            process.kill()
+        raise AssertionError(f"still running after {timeout} s")
+    return ends
 
 
 def running_line(name):
@@ -267,14 +284,18 @@ class OutsideSignalHardEnd(unittest.TestCase):
                          ["1", "0"])
 
     def test_a_second_signal_ends_the_process_at_once(self):
+        # Beside it, the same run with the first signal alone, which the first signal's 5 s and
+        # the report gate's end. The coordinator holds the gate while it writes, so the second
+        # signal waits for the gate too, but not for the first's 5 s: it ends its process in
+        # about half the time, however loaded the machine that runs both.
+        alone = self.stuck()
+        alone_sent = self.sent
         process = self.stuck()
-        second = time.monotonic()
         process.send_signal(signal.SIGTERM)
-        ended = self.ended(process)
-        # The coordinator holds the report gate while it writes: at most 5 s for the gate, and
-        # well before the first signal's 5 s and the gate's would have ended it.
-        self.assertLess(time.monotonic() - second, 9)
-        self.assertEqual(ended, (-signal.SIGTERM, self.LINE))
+        ends = ended_at(process, alone)
+        self.assertLess(ends[0] - self.sent, 0.75 * (ends[1] - alone_sent))
+        self.assertEqual(self.ended(process), (-signal.SIGTERM, self.LINE))
+        self.assertEqual(self.ended(alone), (-signal.SIGTERM, self.LINE))
         self.assert_reported_once()
 
     def test_a_report_not_finished_in_5_seconds_ends_the_process(self):

@@ -6,8 +6,11 @@
 #include <atomic>
 #include <deque>
 #include <iostream>
+#include <span>
 #include <thread>
+#include <utility>
 
+#include "coordinator_wake_probe.hpp"
 #include "recording_formatter.hpp"
 #include "runner/bencher.hpp"
 #include "runner/format/writer.hpp"
@@ -57,6 +60,19 @@ TestResult signals_second_ran() {
 }
 TestResult records_thread() {
     ran_on = std::this_thread::get_id();
+    return {};
+}
+std::atomic<int> ends_counted{0};
+TestResult counts_its_end() {
+    if (ends_counted.fetch_add(1) == 1) {
+        second_ran.release();
+    }
+    return {};
+}
+TestResult waits_for_second() {
+    if (!second_ran.wait()) {
+        platform::panic("the second never ran");
+    }
     return {};
 }
 TestResult sleeps_5ms() {
@@ -237,7 +253,10 @@ TEST_F(RunTests, ParallelKeepsAtMostThreadCountTestsPending) {
     };
     std::vector<TestDescriptor> tests;
     const char* names[] = {"t0", "t1", "t2", "t3", "t4", "t5", "t6"};
-    for (const char* name : names) {
+    // The first two run side by side: the first ends only once the second has run.
+    tests.push_back(test(names[0], &waits_for_second));
+    tests.push_back(test(names[1], &signals_second_ran));
+    for (const char* name : std::span(names).subspan(2)) {
         tests.push_back(test(name, &sleeps_5ms, name == std::string("t3")));
     }
     const auto verdict = run(tests);
@@ -253,9 +272,17 @@ TEST_F(RunTests, ParallelKeepsAtMostThreadCountTestsPending) {
 // next waits for events, and that must wake the launchers, or the run would never end.
 TEST_F(RunTests, ParallelLaunchersWaitingForTheCoordinatorGoOnOnceItCatchesUp) {
     setup.thread_count = 2;
-    formatter.on_event = [](const Event& event) -> IoResult {
+    // The first report waits until another test has ended, so that a launcher has run ahead;
+    // the later ones are slowed, so that the launchers run ahead often.
+    ends_counted.store(0);
+    bool first = true;
+    formatter.on_event = [&first](const Event& event) -> IoResult {
         if (event.text.starts_with("finished ")) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            if (std::exchange(first, false)) {
+                EXPECT_TRUE(second_ran.wait());
+            } else {
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
         }
         return {};
     };
@@ -269,7 +296,7 @@ TEST_F(RunTests, ParallelLaunchersWaitingForTheCoordinatorGoOnOnceItCatchesUp) {
     }();
     std::vector<TestDescriptor> tests;
     for (const std::string& name : names) {
-        tests.push_back(test(name, &passes));
+        tests.push_back(test(name, &counts_its_end));
     }
     const auto verdict = run(tests);
     ASSERT_TRUE(verdict.has_value());
@@ -278,24 +305,50 @@ TEST_F(RunTests, ParallelLaunchersWaitingForTheCoordinatorGoOnOnceItCatchesUp) {
     EXPECT_EQ(formatter.final_state.passed, names.size());
 }
 
+// Ends that the test functions have handed back, and that the coordinator has reported (read and
+// written on its thread only).
+std::atomic<std::size_t> ends_handed_back{0};
+std::size_t ends_reported = 0;
+
+// Ends only once the coordinator waits, so that its end finds the coordinator asleep.
+TestResult ends_while_the_coordinator_waits() {
+    ::test_support::wait_for_a_coordinator_wait(::test_support::coordinator_waits_begun());
+    ends_handed_back.fetch_add(1);
+    return {};
+}
+
 // Each test's end reaches the coordinator at once. Were a wake lost, the coordinator, waiting
-// by then, would see the ends only when its wait times out, about 50 ms later, in every run;
-// the best of three attempts leaves room for a loaded machine.
+// by then, would see the end only when its wait times out, with the end waiting: the probe
+// counts those waits, however slowly a loaded machine runs the tests.
 TEST_F(RunTests, ParallelRunsReportTheirEndsWithoutWaitingForATimeout) {
     setup.thread_count = 4;
-    const std::vector<TestDescriptor> tests = {test("a", &sleeps_5ms), test("b", &sleeps_5ms),
-                                               test("c", &sleeps_5ms), test("d", &sleeps_5ms)};
-    constexpr int RUNS = 10;
-    auto best = std::chrono::steady_clock::duration::max();
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const auto start = std::chrono::steady_clock::now();
-        for (int i = 0; i < RUNS; ++i) {
-            ASSERT_TRUE(run(tests));
+    formatter.on_event = [](const Event& event) -> IoResult {
+        if (event.text.starts_with("finished ")) {
+            ++ends_reported;
         }
-        best = std::min(best, std::chrono::steady_clock::now() - start);
+        return {};
+    };
+    const std::vector<TestDescriptor> tests = {
+        test("a", &ends_while_the_coordinator_waits), test("b", &ends_while_the_coordinator_waits),
+        test("c", &ends_while_the_coordinator_waits), test("d", &ends_while_the_coordinator_waits)};
+    constexpr int RUNS = 10;
+    ends_handed_back.store(0);
+    ends_reported = 0;
+    const std::uint64_t lost_before = ::test_support::lost_wakes();
+    const std::uint64_t woken_before = ::test_support::woken_waits();
+    ::test_support::watch_for_lost_wakes([] { return ends_handed_back.load() > ends_reported; });
+    for (int i = 0; i < RUNS; ++i) {
+        const bool ran = run(tests).has_value();
+        EXPECT_TRUE(ran);
+        if (!ran) {
+            break;
+        }
     }
-    EXPECT_LT(best, RUNS * std::chrono::milliseconds(35));
-    EXPECT_EQ(finished_names().size(), 3U * RUNS * tests.size());
+    ::test_support::watch_for_lost_wakes(nullptr);
+    EXPECT_EQ(::test_support::lost_wakes() - lost_before, 0U);
+    // The ends did find the coordinator waiting, and woke it.
+    EXPECT_GT(::test_support::woken_waits() - woken_before, 0U);
+    EXPECT_EQ(finished_names().size(), RUNS * tests.size());
 }
 
 TEST_F(RunTests, ParallelReportsATestSlowOnceWhileItRuns) {
