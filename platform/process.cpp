@@ -9,6 +9,7 @@
 #include <iostream>
 
 #include "platform/standard_streams.hpp"
+#include "platform/stdio_locks.hpp"
 
 // Present in coverage builds that keep it linked.
 extern "C" void __gcov_dump() __attribute__((weak));
@@ -40,9 +41,9 @@ int write_all_to_fd(int fd, std::string_view bytes) {
 
 int write_after_stdio(int fd, std::string_view bytes) {
     if (fd == STDOUT_FILENO) {
-        std::fflush(stdout);
+        flush_before_own_write(stdout);
     } else if (fd == STDERR_FILENO) {
-        std::fflush(stderr);
+        flush_before_own_write(stderr);
     }
     return write_all_to_fd(fd, bytes);
 }
@@ -51,7 +52,7 @@ void exit_process(int status) {
     ending.store(true);
     std::cout.flush();
     std::cerr.flush();
-    std::fflush(nullptr);
+    flush_stdio_at_end();
     if (!LiveThreadCount::any()) {
         std::exit(status);
     }
@@ -64,7 +65,7 @@ void exit_process(int status) {
 void exit_process_at_once(int status) {
     std::cout.flush();
     std::cerr.flush();
-    std::fflush(nullptr);
+    flush_stdio_at_end();
     ::_exit(status);
 }
 

@@ -9,10 +9,13 @@ int write_all_to_fd(int fd, std::string_view bytes);
 
 // Writes to descriptor 1 or 2 as write_all_to_fd does, after flushing C stdio's `stdout` or
 // `stderr`: what a program printed into a stream buffered in full (standard output in a pipe)
-// comes out before these bytes, in the order written. Other descriptors are written at once.
+// comes out before these bytes, in the order written. While threads of tests live the stream
+// is flushed only if its lock is free (platform/stdio_locks). Other descriptors are written at
+// once.
 int write_after_stdio(int fd, std::string_view bytes);
 
-// Ends the process with the status, past the exit guard: flushes the standard streams, then
+// Ends the process with the status, past the exit guard: flushes the standard streams (C stdio
+// as flush_stdio_at_end does), then
 // exit, so that atexit handlers, static destructors, coverage data and leak checks run. While
 // threads of tests are still running (abandoned, or left behind by their tests) nothing may be
 // destroyed under them: then quick_exit, after the coverage data of a coverage build is

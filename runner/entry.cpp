@@ -146,7 +146,7 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
         platform::write_after_stdio(machine_format ? platform::STDERR_FD : platform::STDOUT_FD,
                                     std::string(entry.heading));
     }
-    const platform::PrivateStandardOutput report_fd(machine_format && !options.no_capture);
+    platform::PrivateStandardOutput report_fd(machine_format && !options.no_capture);
     // Each event of a format reaches standard output in one write, colours included.
     FdWriter standard_output(report_fd.fd());
     BufferedWriter out(standard_output);
@@ -180,6 +180,11 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     const auto verdict = run_tests(tests, options, setup, *outputs);
     if (!verdict) {
         exit_with_io_error(verdict.error());
+    }
+    // The machine formats' report has ended: what threads of tests still running write from
+    // now on goes to standard error, never after the report.
+    if (machine_format && platform::LiveThreadCount::any()) {
+        report_fd.keep_on_standard_error();
     }
     // Threads that failed when no running test owned them fail the run, after its report.
     const std::vector<std::string> late_failures = platform::take_late_failure_lines();

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/standard_streams.hpp"
+#include "platform/stdio_locks.hpp"
 #include "platform/write_stream.hpp"
 #include "runner/runtime/capture.hpp"
 
@@ -75,8 +76,8 @@ int reopen_on_close(void* cookie) {
 }  // namespace
 
 StdioCapture::StdioCapture() : saved_stdout_(stdout), saved_stderr_(stderr) {
-    std::fflush(stdout);
-    std::fflush(stderr);
+    flush_before_own_write(stdout);
+    flush_before_own_write(stderr);
     captured_out.original.store(saved_stdout_);
     captured_err.original.store(saved_stderr_);
     if (std::FILE* const out = capturing_stream(STDOUT_FD)) {
