@@ -21,14 +21,15 @@ WORK = re.compile(r"^bench::work_for_microseconds\((\d+)\);"
 
 def generate(kind, count, side, per_file):
     """The generated files, by name."""
-    out_dir = tempfile.mkdtemp()
-    subprocess.run([sys.executable, GENERATOR, "--kind", kind, "--count", str(count), "--side",
-                    side, "--per-file", str(per_file), "--out-dir", out_dir], check=True)
-    files = {}
-    for name in os.listdir(out_dir):
-        with open(os.path.join(out_dir, name)) as source:
-            files[name] = source.read()
-    return files
+    with tempfile.TemporaryDirectory() as out_dir:
+        subprocess.run([sys.executable, GENERATOR, "--kind", kind, "--count", str(count),
+                        "--side", side, "--per-file", str(per_file), "--out-dir", out_dir],
+                       check=True)
+        files = {}
+        for name in os.listdir(out_dir):
+            with open(os.path.join(out_dir, name)) as source:
+                files[name] = source.read()
+        return files
 
 
 def tests_in(files, pattern):
