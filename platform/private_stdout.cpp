@@ -10,9 +10,19 @@ namespace {
 // Standard output itself, while descriptor 1 stays on standard error past a report.
 int kept_stdout = -1;
 
-// Above the standard descriptors, and not inherited by programs that tests run.
-int duplicate_stdout() {
-    return ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+// Points descriptor 1 at standard error and returns a duplicate of standard output, above the
+// standard descriptors and not inherited by programs that tests run; -1, with descriptor 1 left
+// as it was, when either step fails.
+int move_stdout_aside() {
+    const int copy = ::fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, STDERR_FILENO + 1);
+    if (copy < 0) {
+        return -1;
+    }
+    if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
+        ::close(copy);
+        return -1;
+    }
+    return copy;
 }
 
 }  // namespace
@@ -32,25 +42,15 @@ PrivateStandardOutput::PrivateStandardOutput(bool take) {
     if (!take) {
         return;
     }
-    const int copy = duplicate_stdout();
-    if (copy < 0) {
-        return;
+    if (const int copy = move_stdout_aside(); copy >= 0) {
+        fd_ = copy;
     }
-    if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
-        ::close(copy);
-        return;
-    }
-    fd_ = copy;
 }
 
 void PrivateStandardOutput::keep_on_standard_error() {
     if (fd_ == STDOUT_FILENO) {
-        const int copy = duplicate_stdout();
+        const int copy = move_stdout_aside();
         if (copy < 0) {
-            return;
-        }
-        if (::dup2(STDERR_FILENO, STDOUT_FILENO) < 0) {
-            ::close(copy);
             return;
         }
         fd_ = copy;

@@ -68,7 +68,12 @@ class OutsideSignalDuringADeathTest(unittest.TestCase):
         """The fixture's run, once its death test's child runs, and that child's process id."""
         process = e2e.start(self, "gtest_death_signal_fixture")
         e2e.wait_until_started(process)
+        # The test has started; its thread starts the child a moment later.
+        deadline = time.monotonic() + 30
         children = children_of(process.pid)
+        while not children and time.monotonic() < deadline:
+            time.sleep(0.01)
+            children = children_of(process.pid)
         self.assertEqual(len(children), 1, children)
         self.addCleanup(lambda: is_alive(children[0]) and os.kill(children[0], signal.SIGKILL))
         return process, children[0]
