@@ -26,7 +26,7 @@ import unittest
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^">]+)[">]', re.MULTILINE)
 SOURCE_SUFFIXES = (".hpp", ".cpp", ".h", ".cc", ".ipp")
 
-# The headers of platform/ at the paths README gives, and the header each forwards to.
+# The headers of platform/ at the paths the user guide gives, and the header each forwards to.
 FORWARDING_HEADERS = {
     "platform/expectation.hpp": "runner/runtime/expectation.hpp",
     "platform/panic.hpp": "runner/runtime/panic.hpp",
