@@ -10,7 +10,8 @@ namespace runner {
 // removed with its contents when the test passes and kept when it fails, and the failure's
 // output then ends with "note: kept {path}". Outside a test (a shared resource, set-up code)
 // the run has one directory of its own, under TEST_TMPDIR, TMPDIR or /tmp, removed when the
-// process exits normally. A directory that cannot be made is a panic at the call.
+// process exits normally. The path is absolute, a relative TMPDIR taken from the working
+// directory of the call that made it. A directory that cannot be made is a panic at the call.
 std::filesystem::path temp_dir(std::source_location location = std::source_location::current());
 
 }  // namespace runner

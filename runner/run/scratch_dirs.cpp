@@ -34,8 +34,18 @@ std::filesystem::path base_dir(const platform::Environment& env,
     return "/tmp";
 }
 
-std::filesystem::path make_unique_dir(const std::filesystem::path& base, std::string_view name,
-                                      const std::source_location& location) {
+// A relative base is taken from the working directory of the moment the directory is made, so
+// that a test that changes directory afterwards still finds its directory and has it removed.
+std::filesystem::path make_unique_dir(const std::filesystem::path& given_base,
+                                      std::string_view name, const std::source_location& location) {
+    std::error_code no_working_directory;
+    const std::filesystem::path base = std::filesystem::absolute(given_base, no_working_directory);
+    if (no_working_directory) {
+        platform::panic("could not make a scratch directory under " + given_base.string() + ": " +
+                            no_working_directory.message() + " (os error " +
+                            std::to_string(no_working_directory.value()) + ")",
+                        location);
+    }
     std::string pattern = (base / name).string();
     pattern += UNIQUE_SUFFIX;
     if (const int error = platform::make_unique_directory(pattern); error != 0) {

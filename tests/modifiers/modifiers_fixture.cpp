@@ -159,6 +159,18 @@ TC(other_test) {
 // A test that never asks makes no directory.
 TC(unused) {}
 
+// Moves into its own directory and stays there: the directory keeps its path and still goes
+// when the test passes.
+TC(changes_directory) {
+    const std::filesystem::path dir = runner::temp_dir();
+    std::cout << "dir " << dir.string() << "\n";
+    std::filesystem::create_directory(dir / "sub");
+    std::filesystem::current_path(dir / "sub");
+    CHECK(dir.is_absolute());
+    CHECK_EQ(runner::temp_dir(), dir);
+    CHECK(std::filesystem::is_directory(runner::temp_dir()));
+}
+
 TC(sees_the_run_directory) {
     CHECK(std::filesystem::is_directory(RUN_DIR));
     std::cout << "run " << RUN_DIR.string() << "\n";

@@ -168,7 +168,7 @@ class Scratch(unittest.TestCase):
                              b"assertion `left == right` failed\n  left: 1\n right: 2"),
             e2e.BACKTRACE_NOTE,
             b"note: kept %s\n\n\nfailures:\n    scratch::fails\n\n" % path,
-            b"test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 26 filtered out; "
+            b"test result: FAILED. 0 passed; 1 failed; 0 ignored; 0 measured; 27 filtered out; "
             b"finished in {time}\n\n"]))
 
     def test_the_note_travels_with_the_output_in_json(self):
@@ -198,6 +198,17 @@ class Scratch(unittest.TestCase):
                 self.assertRegex(run_dir.decode(), "^%s/modifiers_fixture-[A-Za-z0-9]{6}$"
                                  % re.escape(test_tmpdir))
                 self.assertEqual(os.listdir(test_tmpdir), [])
+
+    def test_a_relative_tmpdir_gives_absolute_directories_that_a_change_of_directory_keeps(self):
+        relative = os.path.relpath(self.tmpdir)
+        done = self.run_fixture(["--show-output", "--exact", "scratch::changes_directory"],
+                                env={"TMPDIR": relative})
+        self.assertEqual(done.status, 0, done.stdout)
+        [path] = self.dirs_printed(done.stdout)
+        self.assertRegex(path.decode(), "^%s/scratch_changes_directory-[A-Za-z0-9]{6}$"
+                         % re.escape(os.path.join(os.getcwd(), relative)))
+        # The test's directory and the run's own, made at start-up, are both gone.
+        self.assertEqual(os.listdir(self.tmpdir), [])
 
     def test_a_listing_removes_the_directory_that_start_up_made(self):
         done = self.run_fixture(["--list"])
