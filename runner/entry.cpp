@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <filesystem>
 #include <memory>
 #include <optional>
 #include <string>
@@ -48,9 +49,15 @@ namespace {
 
 // A file the run writes when its path is set: the log file, or the JUnit file that Bazel
 // reads. A file that cannot be created ends the process.
-std::optional<LogFile> create_output_file(const std::optional<std::string>& path) {
+std::optional<LogFile> create_output_file(const std::optional<std::string>& path,
+                                          bool makes_folders = false) {
     if (!path) {
         return std::nullopt;
+    }
+    if (makes_folders) {
+        // A folder that cannot be made is reported by the file's creation below.
+        std::error_code ignored;
+        std::filesystem::create_directories(std::filesystem::path(*path).parent_path(), ignored);
     }
     auto created = LogFile::create(*path);
     if (!created) {
@@ -156,7 +163,8 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
         color_enabled(options.color, !options.no_capture, platform::STDOUT_FD)};
     std::optional<LogFile> log_file = create_output_file(options.logfile);
     std::optional<LogFile> junit_file =
-        create_output_file(entry.writes_junit_file ? protocol.xml_output_file : std::nullopt);
+        create_output_file(entry.writes_junit_file ? protocol.xml_output_file : std::nullopt,
+                           entry.makes_junit_file_folders);
     junit::JunitFileProgress junit_progress;
     std::optional<JunitFileOutput> junit_out;
     std::optional<junit::JunitFileHardEnd> junit_hard_end;

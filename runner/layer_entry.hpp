@@ -42,6 +42,8 @@ struct LayerEntry {
     bool runs_tests = true;
     // False: the run writes no XML_OUTPUT_FILE document, so that an earlier run's stays.
     bool writes_junit_file = true;
+    // True: the folders of the XML_OUTPUT_FILE path that are missing are made before the file.
+    bool makes_junit_file_folders = false;
     // True: the shared resources stay for a later run, and the layer destroys them after its
     // last (destroy_shared_resources).
     bool keeps_shared_resources = false;

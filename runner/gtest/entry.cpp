@@ -112,6 +112,8 @@ void main_routine() {
         .on_tests_ended = &end_run,
         .overlay = std::move(flags->overlay),
         .filtered_out = all.size() - kept.size(),
+        // As GoogleTest does for its output path.
+        .makes_junit_file_folders = true,
     };
     if (flags->repeat == 1) {
         test_main_in_order(table, layer);

@@ -122,6 +122,21 @@ class Flags(unittest.TestCase):
                          ("Listed/Numbers", "Walk/1"), ("Listed/Numbers", "Run/0"),
                          ("Listed/Numbers", "Run/1")])
 
+    def test_the_xml_output_makes_the_missing_folders_as_googletest_does(self):
+        def files_made(program, flag):
+            with tempfile.TemporaryDirectory() as directory:
+                ran = e2e.run(program, [flag.format(directory), "--gtest_filter=Shared.*"])
+                self.assertEqual(ran.status, 0, ran.stderr)
+                return sorted(os.path.relpath(os.path.join(folder, name), directory)
+                              for folder, _, names in os.walk(directory) for name in names)
+
+        for flag, made in (("--gtest_output=xml:{}/out/a/b/", "out/a/b/{}.xml"),
+                           ("--gtest_output=xml:{}/out/c/d/report.xml", "out/c/d/report.xml"),
+                           ("--gtest_output=xml:{}/out/e/f", "out/e/f")):
+            with self.subTest(flag=flag):
+                self.assertEqual(files_made(REFERENCE, flag), [made.format(REFERENCE)])
+                self.assertEqual(files_made(FIXTURE, flag), [made.format(FIXTURE)])
+
     def test_googletests_shard_variables_shard_the_run(self):
         names = []
         for index in range(3):
