@@ -66,7 +66,7 @@
     [[maybe_unused]] static const bool                                                      \
         RUNNER_GTEST_NAME_(runner_gtest_instantiation_##suite##_, __LINE__) =               \
             ::runner::gtest::ParamSuite<suite>::instance().add_instantiation(               \
-                #prefix, #suite,                                                            \
+                #prefix, #suite, __FILE__, __LINE__,                                        \
                 [] { return ::runner::gtest::instantiation_args(__VA_ARGS__); })
 
 #define TYPED_TEST_SUITE(suite, types, ...)                                                 \

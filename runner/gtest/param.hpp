@@ -10,6 +10,7 @@
 #include <utility>
 #include <vector>
 
+#include "runner/gtest/param_name.hpp"
 #include "runner/gtest/printer.hpp"
 #include "runner/gtest/registry.hpp"
 #include "runner/gtest/test.hpp"
@@ -151,9 +152,10 @@ class ParamSuite final : public DeferredRegistration {
     }
 
     template <typename MakeArgs>
-    bool add_instantiation(const char* prefix, const char* suite, MakeArgs make) {
+    bool add_instantiation(const char* prefix, const char* suite, const char* file, int line,
+                           MakeArgs make) {
         instantiations_.push_back(
-            {prefix, suite, [make] {
+            {prefix, suite, file, line, [make] {
                  auto args = make();
                  Values made{args.generator.template as<ParamType>(), {}};
                  for (std::size_t i = 0; i < made.values.size(); ++i) {
@@ -172,6 +174,11 @@ class ParamSuite final : public DeferredRegistration {
     void register_tests() override {
         for (const Instantiation& instantiation : instantiations_) {
             const Values made = instantiation.make();
+            if (!patterns_.empty()) {
+                for (const std::string& name : made.names) {
+                    check_param_name(name, instantiation.file, instantiation.line);
+                }
+            }
             const std::string prefix(instantiation.prefix);
             for (const Pattern& pattern : patterns_) {
                 const std::string suite =
@@ -202,6 +209,8 @@ class ParamSuite final : public DeferredRegistration {
     struct Instantiation {
         const char* prefix;
         const char* suite;
+        const char* file;
+        int line;
         std::function<Values()> make;
     };
 
