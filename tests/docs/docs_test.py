@@ -21,6 +21,8 @@ import e2e
 SOURCE_DIR = os.environ.get("RUNNER_SOURCE_DIR", "")
 BUILD_DIR = os.environ.get("RUNNER_BUILD_DIR", "")
 COMPILER = os.environ.get("RUNNER_CXX_COMPILER", "c++")
+# The runner build's own flags (-m32 among them): the examples build and link with them.
+BUILD_FLAGS = os.environ.get("PROJECT_CXX_FLAGS", "").split()
 # A scratch copy of the pages to check in place of the checkout's (to see this test fail).
 DOCS_ROOT = os.environ.get("RUNNER_DOCS_ROOT", SOURCE_DIR)
 
@@ -227,6 +229,16 @@ class Examples(unittest.TestCase):
                               stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
         if done.returncode != 0:
             raise AssertionError(done.stdout)
+        # The compilers that the pages name, each started with the build's flags.
+        cls.compilers = os.path.join(cls.root, "compilers")
+        os.makedirs(cls.compilers)
+        for name in ("g++", "c++", "clang++-19"):
+            found = shutil.which(name)
+            if BUILD_FLAGS and found:
+                path = os.path.join(cls.compilers, name)
+                with open(path, "w") as out:
+                    out.write('#!/bin/sh\nexec %s %s "$@"\n' % (found, " ".join(BUILD_FLAGS)))
+                os.chmod(path, 0o755)
 
     @classmethod
     def tearDownClass(cls):
@@ -242,6 +254,9 @@ class Examples(unittest.TestCase):
                         "CMAKE_PREFIX_PATH": self.prefix})
         for name in ("CMAKE_GENERATOR", "MAKEFLAGS", "MFLAGS"):
             env.pop(name, None)
+        if BUILD_FLAGS:
+            env["CXXFLAGS"] = " ".join(BUILD_FLAGS)
+            env["PATH"] = self.compilers + os.pathsep + env["PATH"]
         return env
 
     def check_page(self, name, text):
@@ -261,7 +276,8 @@ class Examples(unittest.TestCase):
                     flags = ["-I", os.path.join(include, "runner", "gtest", "include")] \
                         if "gtest/gtest.h" in body else []
                     done = subprocess.run(
-                        [COMPILER, "-std=c++23", "-fsyntax-only", "-I", include, *flags,
+                        [COMPILER, *BUILD_FLAGS, "-std=c++23", "-fsyntax-only", "-I", include,
+                         *flags,
                          "-I", os.path.dirname(path), path], cwd=folder, env=env,
                         stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True)
                     self.assertEqual(done.returncode, 0, f"{name}: {argument}:\n{done.stdout}")

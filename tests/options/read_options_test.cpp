@@ -11,6 +11,7 @@
 
 #include "recording_environment.hpp"
 #include "tests/support/fake_environment.hpp"
+#include "tests/support/size_max_text.hpp"
 
 namespace runner {
 namespace {
@@ -354,14 +355,14 @@ TEST(ReadOptions, TestThreads) {
         {{"--test-threads", "1"}, {}, threads(1)},
         {{"--test-threads", "+4"}, {}, threads(4)},
         {{"--test-threads=16"}, {}, threads(16)},
-        {{"--test-threads", "18446744073709551615"}, {}, threads(SIZE_MAX)},
+        {{"--test-threads", fakes::size_max_text()}, {}, threads(SIZE_MAX)},
         {{"--test-threads", "0"}, {}, Error{"argument for --test-threads must not be 0"}},
         {{"--test-threads", "+0"}, {}, Error{"argument for --test-threads must not be 0"}},
         {{"--test-threads="}, {}, Error{prefix + "cannot parse integer from empty string)"}},
         {{"--test-threads", "-1"}, {}, Error{prefix + "invalid digit found in string)"}},
         {{"--test-threads", "--list"}, {}, Error{prefix + "invalid digit found in string)"}},
         {{"--test-threads", "4 "}, {}, Error{prefix + "invalid digit found in string)"}},
-        {{"--test-threads", "18446744073709551616"},
+        {{"--test-threads", fakes::past_size_max_text()},
          {},
          Error{prefix + "number too large to fit in target type)"}},
         {{"--test-threads", "0", "--color", "x", "--format", "x"},

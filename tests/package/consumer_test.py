@@ -131,6 +131,11 @@ OWN_TESTS = ["shapes.aborts", "shapes.area_of_square", "shapes.area_of_zero", "s
              "shapes.needs_a_plotter", "shapes.perimeter_of_square"]
 
 
+# The runner build's own flags (-m32 among them), so that the consumer links its libraries.
+BUILD_FLAGS = ([f"-DCMAKE_CXX_FLAGS={os.environ['PROJECT_CXX_FLAGS']}"]
+               if os.environ.get("PROJECT_CXX_FLAGS") else [])
+
+
 def run(command, cwd, check=True):
     done = subprocess.run(command, cwd=cwd, env=e2e.clean_environment(), stdin=subprocess.DEVNULL,
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True, timeout=600)
@@ -164,7 +169,7 @@ class Consumer:
              "-DCMAKE_BUILD_TYPE=RelWithDebInfo", "-DCMAKE_EXPORT_COMPILE_COMMANDS=ON",
              "-DCMAKE_DISABLE_FIND_PACKAGE_GTest=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_Python3=ON",
              "-DCMAKE_DISABLE_FIND_PACKAGE_SQLite3=ON", "-DCMAKE_DISABLE_FIND_PACKAGE_Curses=ON",
-             *cache], cwd=root)
+             *BUILD_FLAGS, *cache], cwd=root)
         self.build_output = run(["cmake", "--build", self.build], cwd=root).stdout
 
     def ctest(self, *args, check=False):

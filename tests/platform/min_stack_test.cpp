@@ -6,11 +6,12 @@
 #include "runner/runtime/panic.hpp"
 #include "runner/runtime/thread.hpp"
 #include "tests/support/fake_environment.hpp"
+#include "tests/support/size_max_text.hpp"
 
 namespace {
 
 struct ParseCase {
-    const char* value;
+    std::string value;
     std::optional<std::size_t> size;
 };
 
@@ -19,8 +20,8 @@ TEST(MinStackSize, AcceptsOnlyPlainDecimalBytes) {
         {"4194304", 4194304},
         {"0", 0},
         {"007", 7},
-        {"18446744073709551615", 18446744073709551615u},
-        {"18446744073709551616", std::nullopt},
+        {fakes::size_max_text(), SIZE_MAX},
+        {fakes::past_size_max_text(), std::nullopt},
         {"", std::nullopt},
         {"abc", std::nullopt},
         {"12k", std::nullopt},

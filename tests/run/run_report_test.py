@@ -95,7 +95,7 @@ class ParallelRun(unittest.TestCase):
             self.check_parallel_report(out)
 
     def test_more_threads_than_tests_run_as_many_as_there_are_tests(self):
-        for count in ("1000000000", "18446744073709551615"):
+        for count in ("1000000000", str(e2e.SIZE_MAX)):
             for args, env in ((["--test-threads", count], None),
                               ([], {"RUNNER_TEST_THREADS": count})):
                 with self.subTest(count=count, variable=env is not None):

@@ -20,6 +20,7 @@
 #include "runner/check.hpp"
 #include "runner/runtime/panic.hpp"
 #include "runner/text_form.hpp"
+#include "tests/support/size_max_text.hpp"
 
 namespace {
 
@@ -128,7 +129,7 @@ TEST(EqualityCheck, ComparesCountsByValueAcrossIntegerTypes) {
     EXPECT_FALSE(panic_of([] { CHECK_EQ(std::vector<int>{7}.size(), 1); }).has_value());
     // A plain == would convert -1 to the largest count and call them equal.
     EXPECT_EQ(message_of([] { CHECK_EQ(std::numeric_limits<std::size_t>::max(), -1); }),
-              equality_message("18446744073709551615", "-1"));
+              equality_message(fakes::size_max_text(), "-1"));
 }
 
 TEST(EqualityCheck, EvaluatesProducedValueFirstAndOnce) {

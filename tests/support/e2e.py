@@ -18,6 +18,8 @@ _RUNNER_VARIABLES = re.compile(r"^(RUNNER_.*|TERM|TERMINFO|TERMINFO_DIRS|MSYSCON
 
 # CMake's id of the compiler that built the executables: "GNU" or "Clang".
 COMPILER_ID = os.environ.get("PROJECT_CXX_COMPILER_ID", "GNU")
+# The largest std::size_t of the built programs, as the build's word size has it.
+SIZE_MAX = (1 << (8 * int(os.environ.get("PROJECT_SIZEOF_VOID_P", "8")))) - 1
 
 
 def call_column(start, callee):
