@@ -42,7 +42,7 @@ bench:
 	python3 bench/compare.py --build-dir build-bench $(BENCH_ARGS)
 
 clean:
-	rm -rf build build-tsan build-asan build-bench build-clang
+	rm -rf build build-tsan build-asan build-bench build-clang build-m32
 
 format:
 	clang-format -i $$(git ls-files '*.cpp' '*.hpp')
