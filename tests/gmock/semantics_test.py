@@ -1,0 +1,103 @@
+"""The layer's GoogleMock against GoogleMock: one source built against each, the same tests, the
+same results and, for each failure, the same place and text (addresses made equal)."""
+
+import re
+import unittest
+
+import e2e
+
+FIXTURE = "gmock_semantics_fixture"
+REFERENCE = "gmock_semantics_reference"
+
+_ADDRESS = re.compile(r"0x[0-9a-f]+")
+_GTEST_FAILURE = re.compile(r"^(.+?)(?::(\d+))?: Failure$")
+_GTEST_BOUNDARY = re.compile(r"^\[ .*\]|^GMOCK WARNING:$")
+_RUNNER_SECTION = re.compile(r"^---- (\S+) stdout ----$")
+_RUNNER_FAILURE = re.compile(r"^thread '[^']*' \(\d+\) failed a check at (.+?)(?::(\d+))?(?::\d+)?:$")
+
+
+def _finish(failures):
+    return {name: [(file, row, _ADDRESS.sub("0x@", "\n".join(lines).strip("\n")))
+                   for file, row, lines in found]
+            for name, found in failures.items() if found}
+
+
+def gmock_failures(output):
+    """Per test, the (file, line, message) of each failure GoogleMock printed."""
+    failures, test, current = {}, None, None
+    for line in output.splitlines():
+        run = re.match(r"^\[ RUN      \] (\S+)$", line)
+        if run:
+            test, current = run.group(1), None
+            failures[test] = []
+            continue
+        found = _GTEST_FAILURE.match(line)
+        if found and test is not None:
+            current = [found.group(1), int(found.group(2) or 0), []]
+            failures[test].append(current)
+        elif _GTEST_BOUNDARY.match(line) or line == "":
+            # A warning or the test's end closes the failure; an empty line inside one stays.
+            if line == "" and current is not None:
+                current[2].append(line)
+            else:
+                current = None
+        elif current is not None:
+            current[2].append(line)
+    return _finish(failures)
+
+
+def runner_failures(output):
+    """Per failed test, the (file, line, message) of each report in its captured output."""
+    failures, test, current = {}, None, None
+    for line in output.splitlines():
+        section = _RUNNER_SECTION.match(line)
+        if section:
+            test, current = section.group(1), None
+            failures[test] = []
+            continue
+        if test is None:
+            continue
+        if line == "failures:":
+            break
+        found = _RUNNER_FAILURE.match(line)
+        if found:
+            current = [found.group(1), int(found.group(2) or 0), []]
+            failures[test].append(current)
+        elif line == "GMOCK WARNING:":
+            current = None
+        elif current is not None:
+            current[2].append(line)
+    return _finish(failures)
+
+
+class AgainstGoogleMock(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.reference = e2e.run(REFERENCE, ["--gtest_color=no"])
+        cls.fixture = e2e.run(FIXTURE, ["--format", "pretty"])
+
+    def test_the_same_tests_pass_and_fail(self):
+        reference = self.reference.stdout.decode()
+        passed = re.findall(r"^\[       OK \] (\S+) ", reference, re.M)
+        failed = re.findall(r"^\[  FAILED  \] (\S+) \(", reference, re.M)
+        ran = dict(re.findall(r"^test (\S+) \.\.\. (\w+)$", self.fixture.stdout.decode(), re.M))
+        self.assertGreater(len(passed), 10)
+        self.assertGreater(len(failed), 20)
+        self.assertEqual(sorted(ran), sorted(passed + failed))
+        self.assertEqual(sorted(name for name, result in ran.items() if result == "ok"),
+                         sorted(passed))
+        self.assertEqual(self.reference.status, 1)
+        self.assertEqual(self.fixture.status, 101)
+
+    def test_every_failure_reads_as_googlemocks(self):
+        expected = gmock_failures(self.reference.stdout.decode())
+        found = runner_failures(self.fixture.stdout.decode())
+        self.assertGreater(sum(len(each) for each in expected.values()), 40)
+        self.assertEqual(sorted(found), sorted(expected))
+        for test in expected:
+            with self.subTest(test=test):
+                self.assertEqual(found[test], expected[test])
+
+
+if __name__ == "__main__":
+    unittest.main()
