@@ -19,11 +19,10 @@ struct ExcessiveArgument {};
 template <typename R, typename Impl, typename... Args, std::size_t... pads>
 R call_action_body(const Impl& impl, std::index_sequence<pads...>, Args&... args) {
     ExcessiveArgument excess;
-    return impl.template gmock_body<R, std::tuple<Args&...>, Args...,
-                                    decltype((void(pads), excess))...>(
-        std::tuple<Args&...>(args...), args..., (void(pads), excess)...);
+    return impl
+        .template gmock_body<R, std::tuple<Args&...>, Args..., decltype((void(pads), excess))...>(
+            std::tuple<Args&...>(args...), args..., (void(pads), excess)...);
 }
-
 
 }  // namespace testing::internal
 

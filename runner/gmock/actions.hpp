@@ -16,7 +16,9 @@ namespace testing {
 template <typename T>
 class DefaultValue {
   public:
-    static void Set(T value) { factory() = [value] { return value; }; }
+    static void Set(T value) {
+        factory() = [value] { return value; };
+    }
     static void SetFactory(T (*maker)()) { factory() = maker; }
     static void Clear() { factory() = nullptr; }
     static bool IsSet() { return static_cast<bool>(factory()); }
@@ -104,9 +106,7 @@ class Action<R(Args...)> {
             does_default_ = true;
         }
         if constexpr (internal::is_typed_action<Callable>) {
-            function_ = [held](Args... args) -> R {
-                return held->template perform<R>(args...);
-            };
+            function_ = [held](Args... args) -> R { return held->template perform<R>(args...); };
         } else if constexpr (std::is_invocable_v<Callable&, Args&...>) {
             function_ = [held](Args... args) -> R {
                 if constexpr (std::is_void_v<R>) {
@@ -135,8 +135,8 @@ class Action<R(Args...)> {
     explicit operator bool() const { return static_cast<bool>(function_); }
 
     R Perform(ArgumentTuple args) const {
-        return std::apply([this](auto&... each) -> R { return function_(std::forward<Args>(each)...); },
-                          args);
+        return std::apply(
+            [this](auto&... each) -> R { return function_(std::forward<Args>(each)...); }, args);
     }
     R operator()(Args... args) const { return function_(std::forward<Args>(args)...); }
 
@@ -157,7 +157,8 @@ template <typename F>
 Action<F> MakeAction(ActionInterface<F>* impl) {
     std::shared_ptr<ActionInterface<F>> held(impl);
     return Action<F>([held](auto&&... args) {
-        return held->Perform(typename Action<F>::ArgumentTuple(std::forward<decltype(args)>(args)...));
+        return held->Perform(
+            typename Action<F>::ArgumentTuple(std::forward<decltype(args)>(args)...));
     });
 }
 
@@ -335,9 +336,11 @@ struct InvokeArgumentAction {
     std::tuple<Params...> params;
     template <typename... Args>
     decltype(auto) operator()(Args&... args) const {
-        return std::apply([&](const auto&... p) -> decltype(auto) {
-            return std::get<k>(std::tie(args...))(p...);
-        }, params);
+        return std::apply(
+            [&](const auto&... p) -> decltype(auto) {
+                return std::get<k>(std::tie(args...))(p...);
+            },
+            params);
     }
 };
 
@@ -368,7 +371,7 @@ struct IgnoreResultAction : TypedActionTag {
     template <typename R, typename... Args>
     R perform(Args&... args) const {
         using Result = decltype(std::declval<const A&>()(args...));
-        Action<Result(Args&...)>(action)(args...);
+        Action<Result(Args & ...)>(action)(args...);
     }
 };
 
@@ -384,8 +387,8 @@ struct DoAllAction : TypedActionTag {
     template <typename R, std::size_t... is, typename... Args>
     R run(std::index_sequence<is...>, Args&... args) const {
         constexpr std::size_t last = sizeof...(As) - 1;
-        ((is < last ? (Action<void(Args&...)>(std::get<is>(actions))(args...), 0) : 0), ...);
-        return Action<R(Args&...)>(std::get<last>(actions))(args...);
+        ((is < last ? (Action<void(Args & ...)>(std::get<is>(actions))(args...), 0) : 0), ...);
+        return Action<R(Args & ...)>(std::get<last>(actions))(args...);
     }
 };
 

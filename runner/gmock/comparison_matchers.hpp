@@ -3,9 +3,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <sstream>
 #include <limits>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <type_traits>
 #include <utility>
@@ -54,14 +54,14 @@ class ComparisonImpl {
 // Like the comparisons written out in the test, a signed value meets an unsigned one here.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wsign-compare"
-#define RUNNER_GMOCK_COMPARISON_(name, op, words_text, negated_text)          \
-    struct name {                                                              \
-        template <typename A, typename B>                                      \
-        static bool holds(const A& a, const B& b) {                            \
-            return a op b;                                                     \
-        }                                                                      \
-        static const char* words() { return words_text; }                      \
-        static const char* negated() { return negated_text; }                  \
+#define RUNNER_GMOCK_COMPARISON_(name, op, words_text, negated_text) \
+    struct name {                                                    \
+        template <typename A, typename B>                            \
+        static bool holds(const A& a, const B& b) {                  \
+            return a op b;                                           \
+        }                                                            \
+        static const char* words() { return words_text; }            \
+        static const char* negated() { return negated_text; }        \
     };
 RUNNER_GMOCK_COMPARISON_(EqRelation, ==, "is equal to ", "isn't equal to ")
 RUNNER_GMOCK_COMPARISON_(NeRelation, !=, "isn't equal to ", "is equal to ")
@@ -125,9 +125,7 @@ struct TruthImpl {
         return static_cast<bool>(x) == expected;
     }
     void DescribeTo(std::ostream* os) const { *os << (expected ? "is true" : "is false"); }
-    void DescribeNegationTo(std::ostream* os) const {
-        *os << (expected ? "is false" : "is true");
-    }
+    void DescribeNegationTo(std::ostream* os) const { *os << (expected ? "is false" : "is true"); }
 };
 
 template <typename T>

@@ -128,8 +128,8 @@ class TrulyImpl {
 template <typename T, typename Part>
 class PartImpl : public MatcherInterface<MatchArgument<T>> {
   public:
-    using Value = Bare<decltype(Part::get(std::declval<const Part&>(),
-                                          std::declval<MatchArgument<T>>()))>;
+    using Value =
+        Bare<decltype(Part::get(std::declval<const Part&>(), std::declval<MatchArgument<T>>()))>;
     PartImpl(Part part, Matcher<const Value&> inner)
         : part_(std::move(part)), inner_(std::move(inner)) {}
     bool MatchAndExplain(MatchArgument<T> x, MatchResultListener* listener) const override {
@@ -304,8 +304,8 @@ class PartMatcher {
     template <typename T>
     operator Matcher<T>() const {  // NOLINT: implicit by design.
         using Impl = PartImpl<T, Part>;
-        return Matcher<T>(std::make_shared<const Impl>(
-            part_, MatcherCast<const typename Impl::Value&>(inner_)));
+        return Matcher<T>(
+            std::make_shared<const Impl>(part_, MatcherCast<const typename Impl::Value&>(inner_)));
     }
 
   private:

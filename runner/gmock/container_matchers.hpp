@@ -42,9 +42,9 @@ std::vector<Matcher<const E&>> element_matchers(const List& list) {
 template <typename E, typename... Ms>
 std::vector<Matcher<const E&>> element_matchers_of(const std::tuple<Ms...>& items) {
     std::vector<Matcher<const E&>> matchers;
-    std::apply([&matchers](const auto&... item) {
-        (matchers.push_back(MatcherCast<const E&>(item)), ...);
-    }, items);
+    std::apply([&matchers](
+                   const auto&... item) { (matchers.push_back(MatcherCast<const E&>(item)), ...); },
+               items);
     return matchers;
 }
 
@@ -321,8 +321,7 @@ class SomeOrEveryImpl : public MatcherInterface<const C&> {
             StringMatchResultListener inner;
             const bool matched = matcher_.MatchAndExplain(element, &inner);
             if (matched != every_) {
-                *listener << "whose element #" << index
-                          << (every_ ? " doesn't match" : " matches");
+                *listener << "whose element #" << index << (every_ ? " doesn't match" : " matches");
                 explain_if_not_empty(inner.str(), listener->stream());
                 return !every_;
             }
@@ -474,7 +473,8 @@ auto ElementsAreArray(const T* first, std::size_t count) {
 template <typename Iterator, typename = decltype(*std::declval<Iterator>())>
 auto ElementsAreArray(Iterator first, Iterator last) {
     using V = internal::Bare<decltype(*first)>;
-    return internal::ElementsAreArrayMatcher<V>(internal::Order::ordered, std::vector<V>(first, last));
+    return internal::ElementsAreArrayMatcher<V>(internal::Order::ordered,
+                                                std::vector<V>(first, last));
 }
 template <typename Container>
 auto UnorderedElementsAreArray(const Container& container) {

@@ -9,9 +9,8 @@ AssertionResult substring_result(bool expect_found, const char* needle_expressio
         return AssertionSuccess();
     }
     return AssertionFailure() << "Value of: " << needle_expression << "\n  Actual: " << needle
-                              << "\nExpected: " << (expect_found ? "" : "not ")
-                              << "a substring of " << haystack_expression
-                              << "\nWhich is: " << haystack;
+                              << "\nExpected: " << (expect_found ? "" : "not ") << "a substring of "
+                              << haystack_expression << "\nWhich is: " << haystack;
 }
 
 }  // namespace testing::internal

@@ -53,10 +53,9 @@ AssertionResult IsSubstring(const char* needle_expression, const char* haystack_
                             const Needle& needle, const Haystack& haystack) {
     const std::string needle_text(needle);
     const std::string haystack_text(haystack);
-    return internal::substring_result(true, needle_expression, haystack_expression,
-                                      ::testing::PrintToString(needle),
-                                      ::testing::PrintToString(haystack),
-                                      haystack_text.find(needle_text) != std::string::npos);
+    return internal::substring_result(
+        true, needle_expression, haystack_expression, ::testing::PrintToString(needle),
+        ::testing::PrintToString(haystack), haystack_text.find(needle_text) != std::string::npos);
 }
 
 template <typename Needle, typename Haystack>
@@ -64,10 +63,9 @@ AssertionResult IsNotSubstring(const char* needle_expression, const char* haysta
                                const Needle& needle, const Haystack& haystack) {
     const std::string needle_text(needle);
     const std::string haystack_text(haystack);
-    return internal::substring_result(false, needle_expression, haystack_expression,
-                                      ::testing::PrintToString(needle),
-                                      ::testing::PrintToString(haystack),
-                                      haystack_text.find(needle_text) != std::string::npos);
+    return internal::substring_result(
+        false, needle_expression, haystack_expression, ::testing::PrintToString(needle),
+        ::testing::PrintToString(haystack), haystack_text.find(needle_text) != std::string::npos);
 }
 
 }  // namespace testing

@@ -10,10 +10,10 @@
 #include <vector>
 
 #include "runner/gmock/actions.hpp"
-#include "runner/gmock/mock_reports.hpp"
 #include "runner/gmock/cardinality.hpp"
 #include "runner/gmock/comparison_matchers.hpp"
 #include "runner/gmock/mock_registry.hpp"
+#include "runner/gmock/mock_reports.hpp"
 #include "runner/gmock/sequences.hpp"
 #include "runner/gmock/untyped_expectation.hpp"
 
@@ -91,8 +91,7 @@ class ArgumentsSpec {
 
   private:
     template <std::size_t... is>
-    bool match_all(const std::tuple<const Bare<Args>&...>& args,
-                   std::index_sequence<is...>) const {
+    bool match_all(const std::tuple<const Bare<Args>&...>& args, std::index_sequence<is...>) const {
         return (std::get<is>(matchers_).Matches(std::get<is>(args)) && ...);
     }
 
@@ -150,7 +149,9 @@ class OnCallSpec<R(Args...)> : public ArgumentsSpec<R, Args...> {
     }
 
     const Action<R(Args...)>& action() const { return action_; }
-    std::string place_text() const { return std::string(file_) + ":" + std::to_string(line_) + ":"; }
+    std::string place_text() const {
+        return std::string(file_) + ":" + std::to_string(line_) + ":";
+    }
 
   private:
     const char* file_;
@@ -162,8 +163,7 @@ template <typename F>
 class TypedExpectation;
 
 template <typename R, typename... Args>
-class TypedExpectation<R(Args...)> : public UntypedExpectation,
-                                     public ArgumentsSpec<R, Args...> {
+class TypedExpectation<R(Args...)> : public UntypedExpectation, public ArgumentsSpec<R, Args...> {
   public:
     using Function = R(Args...);
 
@@ -248,9 +248,11 @@ class TypedExpectation<R(Args...)> : public UntypedExpectation,
         }
         if (!once_.empty()) {
             std::ostringstream text;
-            text << "\nGMOCK WARNING:\n" << place_text() << "Actions ran out in " << source_text()
-                 << "...\nCalled " << call << " times, but only " << once_.size() << " WillOnce()"
-                 << (once_.size() == 1 ? " is" : "s are") << " specified - returning default value.\n"
+            text << "\nGMOCK WARNING:\n"
+                 << place_text() << "Actions ran out in " << source_text() << "...\nCalled " << call
+                 << " times, but only " << once_.size() << " WillOnce()"
+                 << (once_.size() == 1 ? " is" : "s are")
+                 << " specified - returning default value.\n"
                  << "Stack trace:\n";
             warning += text.str();
         }
@@ -272,14 +274,15 @@ class TypedExpectation<R(Args...)> : public UntypedExpectation,
         const int lower = cardinality().ConservativeLowerBound();
         std::ostringstream text;
         if (!has_repeated_ && count < upper) {
-            text << "\nGMOCK WARNING:\n" << place_text() << "Too few actions specified in "
-                 << source_text() << "...\nExpected to be ";
+            text << "\nGMOCK WARNING:\n"
+                 << place_text() << "Too few actions specified in " << source_text()
+                 << "...\nExpected to be ";
             cardinality().DescribeTo(&text);
-            text << ", but has only " << count << " WillOnce()" << (count == 1 ? "" : "s")
-                 << ".";
+            text << ", but has only " << count << " WillOnce()" << (count == 1 ? "" : "s") << ".";
         } else if (count > upper || (has_repeated_ && upper == count && lower == count)) {
-            text << "\nGMOCK WARNING:\n" << place_text() << "Too many actions specified in "
-                 << source_text() << "...\nExpected to be ";
+            text << "\nGMOCK WARNING:\n"
+                 << place_text() << "Too many actions specified in " << source_text()
+                 << "...\nExpected to be ";
             cardinality().DescribeTo(&text);
             text << ", but has " << count << " WillOnce()" << (count == 1 ? "" : "s") << ".";
         }
@@ -317,7 +320,7 @@ class MockSpec<R(Args...)> {
                                         matchers_);
     }
     OnCallSpec<R(Args...)>& InternalDefaultActionSetAt(const char* file, int line, const char*,
-                                                        const char*) {
+                                                       const char*) {
         return mocker_->add_default_action(owner_, file, line, matchers_);
     }
 
@@ -432,7 +435,8 @@ class FunctionMocker<R(Args...)> : public UntypedFunctionMocker {
             chosen->retire();
         }
         std::string warning;
-        const Action<R(Args...)>* action = over_saturated ? nullptr : chosen->action_for_call(warning);
+        const Action<R(Args...)>* action =
+            over_saturated ? nullptr : chosen->action_for_call(warning);
         const Action<R(Args...)> to_run = action != nullptr ? *action : Action<R(Args...)>();
         std::string state;
         const char* file = chosen->file();
@@ -528,29 +532,30 @@ class FunctionMocker<R(Args...)> : public UntypedFunctionMocker {
             spec,
             [&](const std::string& call) {
                 if (!uninteresting) {
-                    report_mock_failure("unknown file", 0,
-                                        "\nUnexpected mock function call - " + words + call + tried);
+                    report_mock_failure(
+                        "unknown file", 0,
+                        "\nUnexpected mock function call - " + words + call + tried);
                 } else if (kind == MockKind::strict) {
                     report_mock_failure("unknown file", 0,
                                         "Uninteresting mock function call - " + words + call);
                 } else if (kind == MockKind::naggy && shows_warnings()) {
-                    write_mock_note("\nGMOCK WARNING:\nUninteresting mock function call - " + words +
-                                    call + UNINTERESTING_NOTE);
+                    write_mock_note("\nGMOCK WARNING:\nUninteresting mock function call - " +
+                                    words + call + UNINTERESTING_NOTE);
                 }
             },
             args...);
     }
 
     R run_default_and_report_over(const std::shared_ptr<OnCallSpec<R(Args...)>>& spec,
-                                  const char* file, int line, const std::string& state,
-                                  const char*, Args&... args) {
+                                  const char* file, int line, const std::string& state, const char*,
+                                  Args&... args) {
         const std::string words = default_words(spec);
         return run_default_reporting(
             spec,
             [&](const std::string& call) {
-                report_mock_failure(file, line,
-                                    "Mock function called more times than expected - " + words +
-                                        call + state);
+                report_mock_failure(
+                    file, line,
+                    "Mock function called more times than expected - " + words + call + state);
             },
             args...);
     }

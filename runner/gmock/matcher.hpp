@@ -127,17 +127,16 @@ class Matcher {
     explicit Matcher(std::shared_ptr<const Interface> impl) : impl_(std::move(impl)) {}
 
     // A matcher of the same value seen as a reference or as a copy.
-    template <typename U, typename = std::enable_if_t<!std::is_same_v<U, T> &&
-                                                      std::is_same_v<internal::Bare<U>,
-                                                                     internal::Bare<T>>>>
+    template <typename U,
+              typename = std::enable_if_t<!std::is_same_v<U, T> &&
+                                          std::is_same_v<internal::Bare<U>, internal::Bare<T>>>>
     Matcher(const Matcher<U>& other) : impl_(other.shared_impl()) {}
 
     // A value stands for the matcher that it equals.
-    template <typename V,
-              typename = std::enable_if_t<
-                  !internal::IsMatcher<internal::Bare<V>>::value &&
-                  std::is_convertible_v<const V&, internal::Bare<T>> &&
-                  !std::is_convertible_v<const V&, std::shared_ptr<const Interface>>>>
+    template <typename V, typename = std::enable_if_t<
+                              !internal::IsMatcher<internal::Bare<V>>::value &&
+                              std::is_convertible_v<const V&, internal::Bare<T>> &&
+                              !std::is_convertible_v<const V&, std::shared_ptr<const Interface>>>>
     Matcher(const V& value);  // NOLINT: implicit, as matchers are written as values.
 
     bool MatchAndExplain(internal::MatchArgument<T> x, MatchResultListener* listener) const {
@@ -189,9 +188,7 @@ class PolymorphicMatcher {
             return impl_.MatchAndExplain(x, listener);
         }
         void DescribeTo(std::ostream* os) const override { impl_.DescribeTo(os); }
-        void DescribeNegationTo(std::ostream* os) const override {
-            impl_.DescribeNegationTo(os);
-        }
+        void DescribeNegationTo(std::ostream* os) const override { impl_.DescribeNegationTo(os); }
 
       private:
         const Impl impl_;

@@ -27,7 +27,8 @@ class MockFunction<R(Args...)> {
         mocker_.set_owner(this, "Call");
         return mocker_.Invoke(std::forward<Args>(args)...);
     }
-    internal::MockSpec<R(Args...)> gmock_Call(const Matcher<const internal::Bare<Args>&>&... matchers) {
+    internal::MockSpec<R(Args...)> gmock_Call(
+        const Matcher<const internal::Bare<Args>&>&... matchers) {
         return mocker_.With(this, "Call", std::make_tuple(matchers...));
     }
     internal::MockSpec<R(Args...)> gmock_Call(const internal::WithoutMatchers&, R (*)(Args...)) {

@@ -6,6 +6,8 @@
 #include <set>
 #include <string>
 
+#include "platform/fd_sink.hpp"
+#include "platform/standard_streams.hpp"
 #include "runner/gmock/flags.hpp"
 #include "runner/gmock/untyped_expectation.hpp"
 #include "runner/gtest/test.hpp"
@@ -42,8 +44,8 @@ class Registry {
             }
             char address[32];
             std::snprintf(address, sizeof address, "%p", mock);
-            report += " should be deleted but never is. Its address is @" + std::string(address) +
-                      ".\n";
+            report +=
+                " should be deleted but never is. Its address is @" + std::string(address) + ".\n";
         }
         if (leaked == 0) {
             return;
@@ -55,9 +57,12 @@ class Registry {
                   "verified, which is usually a test bug. If you really intend to leak a mock, "
                   "you can suppress this error using testing::Mock::AllowLeak(mock_object), or "
                   "you may use a fake or stub instead of a mock.\n";
+        // Past the test's capture, which an exit() inside a test leaves in place.
         std::fflush(stdout);
-        std::fputs(report.c_str(), stdout);
-        std::fflush(stdout);
+        {
+            platform::FdSink out(platform::STDOUT_FD);
+            out.put(report);
+        }
         std::_Exit(1);
     }
 

@@ -29,8 +29,15 @@ bool as_text(const T& value, std::string_view& text) {
     return true;
 }
 
-enum class TextRelation { equal, equal_ignoring_case, substring, prefix, suffix, contains_regex,
-                          matches_regex };
+enum class TextRelation {
+    equal,
+    equal_ignoring_case,
+    substring,
+    prefix,
+    suffix,
+    contains_regex,
+    matches_regex
+};
 
 class TextImpl {
   public:

@@ -36,9 +36,7 @@ class UntypedExpectation {
 
     bool is_satisfied() const { return cardinality_.IsSatisfiedByCallCount(call_count_); }
     bool is_saturated() const { return cardinality_.IsSaturatedByCallCount(call_count_); }
-    bool is_over_saturated() const {
-        return cardinality_.IsOverSaturatedByCallCount(call_count_);
-    }
+    bool is_over_saturated() const { return cardinality_.IsOverSaturatedByCallCount(call_count_); }
     bool is_retired() const { return retired_; }
     void retire() { retired_ = true; }
     bool retires_on_saturation() const { return retires_on_saturation_; }

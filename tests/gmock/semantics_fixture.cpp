@@ -122,8 +122,9 @@ MATCHER_P(IsDivisibleBy, n, "") {
     return arg % n == 0;
 }
 
-MATCHER_P2(InRange, low, high, "is in range [" + ::testing::PrintToString(low) + ", " +
-                                   ::testing::PrintToString(high) + "]") {
+MATCHER_P2(InRange, low, high,
+           "is in range [" + ::testing::PrintToString(low) + ", " + ::testing::PrintToString(high) +
+               "]") {
     return low <= arg && arg <= high;
 }
 
