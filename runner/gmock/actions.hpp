@@ -365,13 +365,25 @@ struct WithoutArgsAction : TypedActionTag {
     }
 };
 
+// The type an action gives of itself, whatever the function returns: a built-in action's
+// value, or what a callable returns.
+template <typename A, typename... Args>
+struct NaturalResult {
+    using type = decltype(std::declval<const A&>()(std::declval<Args&>()...));
+};
+template <typename T, typename... Args>
+struct NaturalResult<ReturnAction<T>, Args...> {
+    using type = T;
+};
+
 template <typename A>
 struct IgnoreResultAction : TypedActionTag {
     A action;
     template <typename R, typename... Args>
     R perform(Args&... args) const {
-        using Result = decltype(std::declval<const A&>()(args...));
-        Action<Result(Args & ...)>(action)(args...);
+        using Result = typename NaturalResult<A, Args...>::type;
+        const Action<Result(Args & ...)> inner(action);
+        inner(args...);
     }
 };
 

@@ -11,6 +11,10 @@
 // FunctionMocker, and the gmock_{name} functions that EXPECT_CALL and ON_CALL call.
 namespace testing::internal {
 
+// A return type that the function type's syntax could not spell, as a function pointer.
+template <typename T>
+using IdentityType = T;
+
 template <typename F>
 struct SignatureParts;
 template <typename R, typename... Args>
@@ -81,7 +85,7 @@ using MatcherOf = Matcher<const Bare<ArgumentOf<i, F>>&>;
 #define RUNNER_GMOCK_SPECS_(step, specs) RUNNER_PP_FOR_EACH_I(step, ~, RUNNER_PP_UNPAREN(specs))
 
 #define RUNNER_GMOCK_SIGNATURE_(ret, args)                                                 \
-    (RUNNER_PP_UNPAREN(ret)(                                                               \
+    (::testing::internal::IdentityType<RUNNER_PP_UNPAREN(ret)>(                            \
         RUNNER_PP_FOR_EACH_I(RUNNER_GMOCK_ARGUMENT_TYPE_, ~, RUNNER_PP_UNPAREN(args))))
 #define RUNNER_GMOCK_METHOD_(id, function_type, name, list, specs)                         \
     RUNNER_GMOCK_METHOD_CORE_(RUNNER_PP_CAT(gmock_signature_, id),                         \
