@@ -303,6 +303,7 @@ struct SaveArgPointeeAction {
     }
 };
 
+#ifdef __cpp_exceptions
 template <typename E>
 struct ThrowAction : TypedActionTag {
     E exception;
@@ -311,6 +312,7 @@ struct ThrowAction : TypedActionTag {
         throw exception;
     }
 };
+#endif
 
 template <typename F>
 struct InvokeWithoutArgsAction {
@@ -468,10 +470,12 @@ template <std::size_t k, typename P>
 auto SaveArgPointee(P pointer) {
     return internal::SaveArgPointeeAction<k, P>{pointer};
 }
+#ifdef __cpp_exceptions
 template <typename E>
 auto Throw(E exception) {
     return internal::ThrowAction<E>{{}, std::move(exception)};
 }
+#endif
 template <typename F>
 F Invoke(F function) {
     return function;

@@ -10,6 +10,7 @@ FIXTURE = "gmock_semantics_fixture"
 REFERENCE = "gmock_semantics_reference"
 
 _ADDRESS = re.compile(r"0x[0-9a-f]+")
+_TYPE_NOTE = re.compile(r" \(of type [^)]*\)")
 _GTEST_FAILURE = re.compile(r"^(.+?)(?::(\d+))?: Failure$")
 _GTEST_BOUNDARY = re.compile(r"^\[ .*\]|^GMOCK WARNING:$")
 _RUNNER_SECTION = re.compile(r"^---- (\S+) stdout ----$")
@@ -91,12 +92,24 @@ class AgainstGoogleMock(unittest.TestCase):
 
     def test_every_failure_reads_as_googlemocks(self):
         expected = gmock_failures(self.reference.stdout.decode())
-        found = runner_failures(self.fixture.stdout.decode())
         self.assertGreater(sum(len(each) for each in expected.values()), 40)
+        found = runner_failures(self.fixture.stdout.decode())
         self.assertEqual(sorted(found), sorted(expected))
         for test in expected:
             with self.subTest(test=test):
                 self.assertEqual(found[test], expected[test])
+
+    def test_without_exceptions_and_rtti_only_the_type_names_differ(self):
+        # Without RTTI a type's name comes from the compiler's signatures, which spell some
+        # types shorter: a "(of type T)" may then show where it did not.
+        def without_types(failures):
+            return {test: [(file, row, _TYPE_NOTE.sub("", text)) for file, row, text in found]
+                    for test, found in failures.items()}
+
+        plain = e2e.run("gmock_semantics_plain", ["--format", "pretty"])
+        self.assertEqual(plain.status, 101)
+        self.assertEqual(without_types(runner_failures(plain.stdout.decode())),
+                         without_types(gmock_failures(self.reference.stdout.decode())))
 
 
 if __name__ == "__main__":
