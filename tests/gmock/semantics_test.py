@@ -112,5 +112,33 @@ class AgainstGoogleMock(unittest.TestCase):
                          without_types(gmock_failures(self.reference.stdout.decode())))
 
 
+class Flags(unittest.TestCase):
+    """--gmock_verbose and --gmock_default_mock_behavior, on the uninteresting call of a plain
+    mock in Mocks.FailVerifyAndClear."""
+
+    def section(self, *flags):
+        done = e2e.run(FIXTURE, ["--format", "pretty", "--gtest_filter=Mocks.FailVerifyAndClear",
+                                 *flags])
+        self.assertEqual(done.status, 101)
+        return done.stdout.decode()
+
+    def test_the_warning_shows_unless_verbose_is_error(self):
+        for flags, shown in (([], True), (["--gmock_verbose=warning"], True),
+                             (["--gmock_verbose=info"], True), (["--gmock_verbose=error"], False)):
+            with self.subTest(flags=flags):
+                output = self.section(*flags)
+                self.assertEqual("GMOCK WARNING:\nUninteresting mock function call" in output, shown)
+                self.assertIn("Actual function call count doesn't match", output)
+
+    def test_the_default_behaviour_makes_plain_mocks_nice_or_strict(self):
+        strict = self.section("--gmock_default_mock_behavior=2")
+        self.assertEqual(len(runner_failures(strict)["Mocks.FailVerifyAndClear"]), 2)
+        self.assertIn("failed a check at unknown file:\nUninteresting mock function call - "
+                      "returning default value.\n    Function call: size()\n", strict)
+        nice = self.section("--gmock_default_mock_behavior=0")
+        self.assertEqual(len(runner_failures(nice)["Mocks.FailVerifyAndClear"]), 1)
+        self.assertNotIn("Uninteresting", nice)
+
+
 if __name__ == "__main__":
     unittest.main()
