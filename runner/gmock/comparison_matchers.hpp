@@ -17,7 +17,7 @@
 namespace testing {
 namespace internal {
 
-class AnythingMatcher {
+class AnythingMatcher : public MatcherTag {
   public:
     template <typename T>
     operator Matcher<T>() const {  // NOLINT: implicit by design.
@@ -93,6 +93,12 @@ template <std::size_t N>
 struct StoredValue<const char[N]> {
     using type = std::string;
 };
+
+// Equality with a value of the argument's own type: a text pointer compares as a pointer.
+template <typename T>
+auto typed_equality(const T& rhs) {
+    return MakePolymorphicMatcher(ComparisonImpl<T, EqRelation>(rhs));
+}
 
 template <typename Relation, typename T>
 auto comparison(const T& rhs) {
@@ -321,7 +327,14 @@ inline auto NanSensitiveFloatNear(float x, float max_error) {
 template <typename T>
 template <typename V, typename>
 Matcher<T>::Matcher(const V& value)
-    : Matcher(static_cast<Matcher<T>>(Eq(static_cast<internal::Bare<T>>(value)))) {}
+    : Matcher(static_cast<Matcher<T>>(
+          internal::typed_equality(static_cast<internal::Bare<T>>(value)))) {}
+
+template <typename T>
+Matcher<T>::Matcher(std::conditional_t<std::is_pointer_v<internal::Bare<T>>, internal::Bare<T>,
+                                       internal::NotAPointer>
+                        pointer)
+    : Matcher(static_cast<Matcher<T>>(internal::typed_equality(pointer))) {}
 
 template <typename T, typename M>
 Matcher<T> MatcherCast(const M& matcher) {
@@ -332,12 +345,13 @@ Matcher<T> MatcherCast(const M& matcher) {
         } else {
             return Matcher<T>(std::make_shared<const internal::CastImpl<T, U>>(matcher));
         }
-    } else if constexpr (std::is_convertible_v<const M&, Matcher<T>> &&
-                         !std::is_convertible_v<const M&, internal::Bare<T>>) {
+    } else if constexpr (std::is_base_of_v<internal::MatcherTag, M> ||
+                         (std::is_convertible_v<const M&, Matcher<T>> &&
+                          !std::is_convertible_v<const M&, internal::Bare<T>>)) {
         return matcher;
     } else if constexpr (std::is_convertible_v<const M&, internal::Bare<T>> &&
                          !std::is_pointer_v<internal::Bare<T>>) {
-        return Matcher<T>(Eq(static_cast<internal::Bare<T>>(matcher)));
+        return Matcher<T>(internal::typed_equality(static_cast<internal::Bare<T>>(matcher)));
     } else {
         return Eq(matcher);
     }

@@ -59,7 +59,7 @@ class JunctionImpl : public MatcherInterface<MatchArgument<T>> {
 };
 
 template <typename... Ms>
-class JunctionMatcher {
+class JunctionMatcher : public MatcherTag {
   public:
     JunctionMatcher(bool all, Ms... matchers) : all_(all), matchers_(std::move(matchers)...) {}
     template <typename T>
@@ -90,7 +90,7 @@ class NotImpl : public MatcherInterface<MatchArgument<T>> {
 };
 
 template <typename M>
-class NotMatcher {
+class NotMatcher : public MatcherTag {
   public:
     explicit NotMatcher(M inner) : inner_(std::move(inner)) {}
     template <typename T>
@@ -298,7 +298,7 @@ class OptionalImpl : public MatcherInterface<MatchArgument<T>> {
 };
 
 template <typename Part, typename M>
-class PartMatcher {
+class PartMatcher : public MatcherTag {
   public:
     PartMatcher(Part part, M inner) : part_(std::move(part)), inner_(std::move(inner)) {}
     template <typename T>
@@ -314,7 +314,7 @@ class PartMatcher {
 };
 
 template <typename M>
-class OptionalMatcher {
+class OptionalMatcher : public MatcherTag {
   public:
     explicit OptionalMatcher(M inner) : inner_(std::move(inner)) {}
     template <typename T>
@@ -374,7 +374,7 @@ class PairImpl : public MatcherInterface<MatchArgument<T>> {
 };
 
 template <typename A, typename B>
-class PairMatcher {
+class PairMatcher : public MatcherTag {
   public:
     PairMatcher(A first, B second) : first_(std::move(first)), second_(std::move(second)) {}
     template <typename T>

@@ -250,7 +250,7 @@ class ElementsImpl : public MatcherInterface<const C&> {
 };
 
 template <typename... Ms>
-class ElementsAreMatcher {
+class ElementsAreMatcher : public MatcherTag {
   public:
     ElementsAreMatcher(Order order, Ms... matchers)
         : order_(order), matchers_(std::move(matchers)...) {}
@@ -267,7 +267,7 @@ class ElementsAreMatcher {
 };
 
 template <typename V>
-class ElementsAreArrayMatcher {
+class ElementsAreArrayMatcher : public MatcherTag {
   public:
     ElementsAreArrayMatcher(Order order, std::vector<V> items)
         : order_(order), items_(std::move(items)) {}
@@ -354,7 +354,7 @@ class SomeOrEveryImpl : public MatcherInterface<const C&> {
 };
 
 template <typename M>
-class SomeOrEveryMatcher {
+class SomeOrEveryMatcher : public MatcherTag {
   public:
     SomeOrEveryMatcher(M matcher, bool every) : matcher_(std::move(matcher)), every_(every) {}
     template <typename T>
@@ -370,7 +370,7 @@ class SomeOrEveryMatcher {
 };
 
 template <typename M>
-class SizeIsMatcher {
+class SizeIsMatcher : public MatcherTag {
   public:
     explicit SizeIsMatcher(M matcher) : matcher_(std::move(matcher)) {}
     template <typename T>

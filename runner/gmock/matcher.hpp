@@ -58,6 +58,15 @@ class DummyMatchResultListener : public MatchResultListener {
 template <typename T>
 using Bare = std::remove_cv_t<std::remove_reference_t<T>>;
 
+// What every matcher object that becomes a Matcher<T> of any T derives from, so that no value
+// type that converts from anything takes it for a value.
+struct MatcherTag {};
+
+// The parameter of a constructor that only pointer matchers have.
+struct NotAPointer {
+    NotAPointer() = delete;
+};
+
 }  // namespace internal
 
 class MatcherDescriberInterface {
@@ -135,9 +144,14 @@ class Matcher {
     // A value stands for the matcher that it equals.
     template <typename V, typename = std::enable_if_t<
                               !internal::IsMatcher<internal::Bare<V>>::value &&
+                              !std::is_base_of_v<internal::MatcherTag, internal::Bare<V>> &&
                               std::is_convertible_v<const V&, internal::Bare<T>> &&
                               !std::is_convertible_v<const V&, std::shared_ptr<const Interface>>>>
     Matcher(const V& value);  // NOLINT: implicit, as matchers are written as values.
+    // A pointer from a null pointer constant (NULL), which no template argument keeps.
+    Matcher(std::conditional_t<std::is_pointer_v<internal::Bare<T>>, internal::Bare<T>,
+                               internal::NotAPointer>
+                pointer);  // NOLINT: implicit, as matchers are written as values.
 
     bool MatchAndExplain(internal::MatchArgument<T> x, MatchResultListener* listener) const {
         return impl_->MatchAndExplain(x, listener);
@@ -166,7 +180,7 @@ Matcher<T> MakeMatcher(const MatcherInterface<T>* impl) {
 // Wraps an object with MatchAndExplain(const T&, MatchResultListener*), DescribeTo and
 // DescribeNegationTo templates or overloads, so that it becomes a Matcher<T> for any T it takes.
 template <typename Impl>
-class PolymorphicMatcher {
+class PolymorphicMatcher : public internal::MatcherTag {
   public:
     explicit PolymorphicMatcher(const Impl& impl) : impl_(impl) {}
 

@@ -7,6 +7,7 @@
 
 // MockFunction<R(Args...)>: a mock of one callable, its Call method, and AsStdFunction.
 namespace testing {
+namespace internal {
 
 template <typename F>
 class MockFunction;
@@ -27,22 +28,34 @@ class MockFunction<R(Args...)> {
         mocker_.set_owner(this, "Call");
         return mocker_.Invoke(std::forward<Args>(args)...);
     }
-    internal::MockSpec<R(Args...)> gmock_Call(
-        const Matcher<const internal::Bare<Args>&>&... matchers) {
+    MockSpec<R(Args...)> gmock_Call(const Matcher<const Bare<Args>&>&... matchers) {
         return mocker_.With(this, "Call", std::make_tuple(matchers...));
     }
-    internal::MockSpec<R(Args...)> gmock_Call(const internal::WithoutMatchers&, R (*)(Args...)) {
+    MockSpec<R(Args...)> gmock_Call(const WithoutMatchers&, R (*)(Args...)) {
         return mocker_.With(this, "Call");
     }
 
   private:
-    internal::FunctionMocker<R(Args...)> mocker_;
+    FunctionMocker<R(Args...)> mocker_;
 };
 
-namespace internal {
-
+// The signature of MockFunction<F>: F itself, or the signature of std::function<F> and the like.
 template <typename F>
-using MockFunction = ::testing::MockFunction<F>;
+struct MockFunctionSignature {
+    using type = F;
+};
+template <template <typename> class Callable, typename R, typename... Args>
+struct MockFunctionSignature<Callable<R(Args...)>> {
+    using type = R(Args...);
+};
 
 }  // namespace internal
+
+template <typename F>
+class MockFunction
+    : public internal::MockFunction<typename internal::MockFunctionSignature<F>::type> {
+  public:
+    MockFunction() = default;
+};
+
 }  // namespace testing

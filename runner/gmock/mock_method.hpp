@@ -45,42 +45,54 @@ using MatcherOf = Matcher<const Bare<ArgumentOf<i, F>>&>;
 #define RUNNER_GMOCK_MATCHER_ARGUMENT_(i, signature, argument)                            \
     RUNNER_PP_COMMA_IF(i) gmock_a##i
 
-// The qualifiers a spec gives at each place of the declaration.
-#define RUNNER_GMOCK_CONST_(i, data, spec) RUNNER_PP_CAT(RUNNER_GMOCK_CONST_OF_, spec)
-#define RUNNER_GMOCK_CONST_OF_const const
-#define RUNNER_GMOCK_CONST_OF_override
-#define RUNNER_GMOCK_CONST_OF_final
-#define RUNNER_GMOCK_CONST_OF_noexcept
-#define RUNNER_GMOCK_CONST_OF_ref(...)
-#define RUNNER_GMOCK_CONST_OF_Calltype(...)
-#define RUNNER_GMOCK_REF_(i, data, spec) RUNNER_PP_CAT(RUNNER_GMOCK_REF_OF_, spec)
-#define RUNNER_GMOCK_REF_OF_const
-#define RUNNER_GMOCK_REF_OF_override
-#define RUNNER_GMOCK_REF_OF_final
-#define RUNNER_GMOCK_REF_OF_noexcept
-#define RUNNER_GMOCK_REF_OF_ref(...) __VA_ARGS__
-#define RUNNER_GMOCK_REF_OF_Calltype(...)
-#define RUNNER_GMOCK_NOEXCEPT_(i, data, spec) RUNNER_PP_CAT(RUNNER_GMOCK_NOEXCEPT_OF_, spec)
-#define RUNNER_GMOCK_NOEXCEPT_OF_const
-#define RUNNER_GMOCK_NOEXCEPT_OF_override
-#define RUNNER_GMOCK_NOEXCEPT_OF_final
-#define RUNNER_GMOCK_NOEXCEPT_OF_noexcept noexcept
-#define RUNNER_GMOCK_NOEXCEPT_OF_ref(...)
-#define RUNNER_GMOCK_NOEXCEPT_OF_Calltype(...)
-#define RUNNER_GMOCK_OVERRIDE_(i, data, spec) RUNNER_PP_CAT(RUNNER_GMOCK_OVERRIDE_OF_, spec)
-#define RUNNER_GMOCK_OVERRIDE_OF_const
-#define RUNNER_GMOCK_OVERRIDE_OF_override override
-#define RUNNER_GMOCK_OVERRIDE_OF_final final
-#define RUNNER_GMOCK_OVERRIDE_OF_noexcept
-#define RUNNER_GMOCK_OVERRIDE_OF_ref(...)
-#define RUNNER_GMOCK_OVERRIDE_OF_Calltype(...)
-#define RUNNER_GMOCK_CALLTYPE_(i, data, spec) RUNNER_PP_CAT(RUNNER_GMOCK_CALLTYPE_OF_, spec)
-#define RUNNER_GMOCK_CALLTYPE_OF_const
-#define RUNNER_GMOCK_CALLTYPE_OF_override
-#define RUNNER_GMOCK_CALLTYPE_OF_final
-#define RUNNER_GMOCK_CALLTYPE_OF_noexcept
-#define RUNNER_GMOCK_CALLTYPE_OF_ref(...)
-#define RUNNER_GMOCK_CALLTYPE_OF_Calltype(...) __VA_ARGS__
+// The qualifiers a spec gives at each place of the declaration. Each spec becomes its kind and
+// its argument ("noexcept(e)" becomes KNOEXCEPT, (e)); each place keeps the kinds it takes.
+#define RUNNER_GMOCK_KIND_const RUNNER_GMOCK_KCONST, ~
+#define RUNNER_GMOCK_KIND_override RUNNER_GMOCK_KOVERRIDE, ~
+#define RUNNER_GMOCK_KIND_final RUNNER_GMOCK_KFINAL, ~
+#define RUNNER_GMOCK_KIND_noexcept RUNNER_GMOCK_KNOEXCEPT,
+#define RUNNER_GMOCK_KIND_ref(...) RUNNER_GMOCK_KREF, __VA_ARGS__
+#define RUNNER_GMOCK_KIND_Calltype(...) RUNNER_GMOCK_KCALLTYPE, __VA_ARGS__
+#define RUNNER_GMOCK_PLACE_(place, spec) \
+    RUNNER_GMOCK_PLACE_2_(place, RUNNER_PP_CAT(RUNNER_GMOCK_KIND_, spec))
+#define RUNNER_GMOCK_PLACE_2_(place, ...) RUNNER_GMOCK_PLACE_3_(place, __VA_ARGS__)
+#define RUNNER_GMOCK_PLACE_3_(place, kind, ...) RUNNER_PP_CAT(place, kind)(__VA_ARGS__)
+
+#define RUNNER_GMOCK_CONST_(i, data, spec) RUNNER_GMOCK_PLACE_(RUNNER_GMOCK_CONST_OF_, spec)
+#define RUNNER_GMOCK_CONST_OF_RUNNER_GMOCK_KCONST(...) const
+#define RUNNER_GMOCK_CONST_OF_RUNNER_GMOCK_KOVERRIDE(...)
+#define RUNNER_GMOCK_CONST_OF_RUNNER_GMOCK_KFINAL(...)
+#define RUNNER_GMOCK_CONST_OF_RUNNER_GMOCK_KNOEXCEPT(...)
+#define RUNNER_GMOCK_CONST_OF_RUNNER_GMOCK_KREF(...)
+#define RUNNER_GMOCK_CONST_OF_RUNNER_GMOCK_KCALLTYPE(...)
+#define RUNNER_GMOCK_REF_(i, data, spec) RUNNER_GMOCK_PLACE_(RUNNER_GMOCK_REF_OF_, spec)
+#define RUNNER_GMOCK_REF_OF_RUNNER_GMOCK_KCONST(...)
+#define RUNNER_GMOCK_REF_OF_RUNNER_GMOCK_KOVERRIDE(...)
+#define RUNNER_GMOCK_REF_OF_RUNNER_GMOCK_KFINAL(...)
+#define RUNNER_GMOCK_REF_OF_RUNNER_GMOCK_KNOEXCEPT(...)
+#define RUNNER_GMOCK_REF_OF_RUNNER_GMOCK_KREF(...) __VA_ARGS__
+#define RUNNER_GMOCK_REF_OF_RUNNER_GMOCK_KCALLTYPE(...)
+#define RUNNER_GMOCK_NOEXCEPT_(i, data, spec) RUNNER_GMOCK_PLACE_(RUNNER_GMOCK_NOEXCEPT_OF_, spec)
+#define RUNNER_GMOCK_NOEXCEPT_OF_RUNNER_GMOCK_KCONST(...)
+#define RUNNER_GMOCK_NOEXCEPT_OF_RUNNER_GMOCK_KOVERRIDE(...)
+#define RUNNER_GMOCK_NOEXCEPT_OF_RUNNER_GMOCK_KFINAL(...)
+#define RUNNER_GMOCK_NOEXCEPT_OF_RUNNER_GMOCK_KNOEXCEPT(...) noexcept __VA_ARGS__
+#define RUNNER_GMOCK_NOEXCEPT_OF_RUNNER_GMOCK_KREF(...)
+#define RUNNER_GMOCK_NOEXCEPT_OF_RUNNER_GMOCK_KCALLTYPE(...)
+#define RUNNER_GMOCK_OVERRIDE_(i, data, spec) RUNNER_GMOCK_PLACE_(RUNNER_GMOCK_OVERRIDE_OF_, spec)
+#define RUNNER_GMOCK_OVERRIDE_OF_RUNNER_GMOCK_KCONST(...)
+#define RUNNER_GMOCK_OVERRIDE_OF_RUNNER_GMOCK_KOVERRIDE(...) override
+#define RUNNER_GMOCK_OVERRIDE_OF_RUNNER_GMOCK_KFINAL(...) final
+#define RUNNER_GMOCK_OVERRIDE_OF_RUNNER_GMOCK_KNOEXCEPT(...)
+#define RUNNER_GMOCK_OVERRIDE_OF_RUNNER_GMOCK_KREF(...)
+#define RUNNER_GMOCK_OVERRIDE_OF_RUNNER_GMOCK_KCALLTYPE(...)
+#define RUNNER_GMOCK_CALLTYPE_(i, data, spec) RUNNER_GMOCK_PLACE_(RUNNER_GMOCK_CALLTYPE_OF_, spec)
+#define RUNNER_GMOCK_CALLTYPE_OF_RUNNER_GMOCK_KCONST(...)
+#define RUNNER_GMOCK_CALLTYPE_OF_RUNNER_GMOCK_KOVERRIDE(...)
+#define RUNNER_GMOCK_CALLTYPE_OF_RUNNER_GMOCK_KFINAL(...)
+#define RUNNER_GMOCK_CALLTYPE_OF_RUNNER_GMOCK_KNOEXCEPT(...)
+#define RUNNER_GMOCK_CALLTYPE_OF_RUNNER_GMOCK_KREF(...)
+#define RUNNER_GMOCK_CALLTYPE_OF_RUNNER_GMOCK_KCALLTYPE(...) __VA_ARGS__
 
 #define RUNNER_GMOCK_SPECS_(step, specs) RUNNER_PP_FOR_EACH_I(step, ~, RUNNER_PP_UNPAREN(specs))
 
@@ -105,13 +117,15 @@ using MatcherOf = Matcher<const Bare<ArgumentOf<i, F>>&>;
     ::testing::internal::MockSpec<signature> gmock_##name(                                 \
         RUNNER_PP_FOR_EACH_I(RUNNER_GMOCK_MATCHER_PARAMETER_, signature,                   \
                              RUNNER_PP_UNPAREN(list)))                                     \
-        RUNNER_GMOCK_SPECS_(RUNNER_GMOCK_CONST_, specs) {                                  \
+        RUNNER_GMOCK_SPECS_(RUNNER_GMOCK_CONST_, specs)                                    \
+        RUNNER_GMOCK_SPECS_(RUNNER_GMOCK_REF_, specs) {                                    \
         return mocker.With(this, #name, ::std::make_tuple(RUNNER_PP_FOR_EACH_I(            \
             RUNNER_GMOCK_MATCHER_ARGUMENT_, signature, RUNNER_PP_UNPAREN(list))));         \
     }                                                                                      \
     ::testing::internal::MockSpec<signature> gmock_##name(                                 \
-        const ::testing::internal::WithoutMatchers&, signature*)                     \
-        RUNNER_GMOCK_SPECS_(RUNNER_GMOCK_CONST_, specs) {                                  \
+        const ::testing::internal::WithoutMatchers&, signature*)                           \
+        RUNNER_GMOCK_SPECS_(RUNNER_GMOCK_CONST_, specs)                                    \
+        RUNNER_GMOCK_SPECS_(RUNNER_GMOCK_REF_, specs) {                                    \
         return mocker.With(this, #name);                                                   \
     }                                                                                      \
     mutable ::testing::internal::FunctionMocker<signature> mocker
@@ -119,9 +133,9 @@ using MatcherOf = Matcher<const Bare<ArgumentOf<i, F>>&>;
 #define MOCK_METHOD(...)                                                                   \
     RUNNER_PP_CAT(RUNNER_GMOCK_MOCK_METHOD_ARITY_, RUNNER_PP_NARG_(__VA_ARGS__))(__VA_ARGS__)
 #define RUNNER_GMOCK_MOCK_METHOD_ARITY_3(ret, name, args)                                  \
-    RUNNER_GMOCK_METHOD_(__LINE__, RUNNER_GMOCK_SIGNATURE_(ret, args), name, args, ())
+    RUNNER_GMOCK_METHOD_(__COUNTER__, RUNNER_GMOCK_SIGNATURE_(ret, args), name, args, ())
 #define RUNNER_GMOCK_MOCK_METHOD_ARITY_4(ret, name, args, specs)                           \
-    RUNNER_GMOCK_METHOD_(__LINE__, RUNNER_GMOCK_SIGNATURE_(ret, args), name, args, specs)
+    RUNNER_GMOCK_METHOD_(__COUNTER__, RUNNER_GMOCK_SIGNATURE_(ret, args), name, args, specs)
 
 // MOCK_METHODn(name, type): the older form, with the function's type whole.
 #define RUNNER_GMOCK_PLACES_0 ()
@@ -136,7 +150,7 @@ using MatcherOf = Matcher<const Bare<ArgumentOf<i, F>>&>;
 #define RUNNER_GMOCK_PLACES_9 (x, x, x, x, x, x, x, x, x)
 #define RUNNER_GMOCK_PLACES_10 (x, x, x, x, x, x, x, x, x, x)
 #define RUNNER_GMOCK_LEGACY_(n, specs, name, ...)                                          \
-    RUNNER_GMOCK_METHOD_(__LINE__, (__VA_ARGS__), name, RUNNER_GMOCK_PLACES_##n, specs)
+    RUNNER_GMOCK_METHOD_(__COUNTER__, (__VA_ARGS__), name, RUNNER_GMOCK_PLACES_##n, specs)
 #define MOCK_METHOD0(name, ...) RUNNER_GMOCK_LEGACY_(0, (), name, __VA_ARGS__)
 #define MOCK_CONST_METHOD0(name, ...) RUNNER_GMOCK_LEGACY_(0, (const), name, __VA_ARGS__)
 #define MOCK_METHOD0_T(name, ...) RUNNER_GMOCK_LEGACY_(0, (), name, __VA_ARGS__)

@@ -35,6 +35,9 @@ class GoogleMocksOwnTests(unittest.TestCase):
     def test_the_link_test(self):
         self.check("gmock_link")
 
+    def test_the_mock_methods_test(self):
+        self.check("gmock_function_mocker")
+
 
 if __name__ == "__main__":
     unittest.main()
