@@ -39,15 +39,16 @@ class LeakedMocks(unittest.TestCase):
         for pattern, leaks in cases:
             for flags in ([], ["--gmock_catch_leaked_mocks"], ["--gmock_catch_leaked_mocks=1"]):
                 with self.subTest(pattern=pattern, flags=flags):
-                    done = e2e.run("gmock_leak_test_", [f"--gtest_filter={pattern}", *flags])
+                    done = e2e.run("gmock_leak_test_",
+                                   ["--format", "pretty", f"--gtest_filter={pattern}", *flags])
                     self.assertEqual(done.status, 1)
                     found = [line for line in leak_lines(done.stdout.decode())
                              if "should be deleted" in line]
                     self.assertEqual(len(found), leaks)
             # Without the check the test's own exit(0) is what ends the run; on the runner an
             # exit while a test runs is that test's failure.
-            done = e2e.run("gmock_leak_test_",
-                           [f"--gtest_filter={pattern}", "--gmock_catch_leaked_mocks=0"])
+            done = e2e.run("gmock_leak_test_", ["--format", "pretty", f"--gtest_filter={pattern}",
+                                                "--gmock_catch_leaked_mocks=0"])
             self.assertEqual(leak_lines(done.stdout.decode()), [])
             self.assertEqual(done.status, 101)
             self.assertIn(b"exited with status 0 while tests were running",
