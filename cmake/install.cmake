@@ -10,16 +10,17 @@ install(TARGETS ${RUNNER_PACKAGE_LIBRARIES}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/runner)
 # The headers a test file includes, with every header they include (install_headers.cmake):
 # those directly in runner/, the platform's headers that README gives users, and the
-# GoogleTest layer's, which keep their include folder of their own, seen only through
-# runner::gtest. The layers behind them install only what these include.
-set(runner_header_roots "runner/*.hpp" "runner/gtest/include/gtest/*.h")
+# GoogleTest and GoogleMock layers', which keep their include folders of their own, seen only
+# through runner::gtest and runner::gmock. The layers behind them install only what these include.
+set(runner_header_roots "runner/*.hpp" "runner/gtest/include/gtest/*.h"
+    "runner/gmock/include/gmock/*.h")
 foreach(name startup panic thread test_skip expectation test_ownership heap_pad)
     list(APPEND runner_header_roots platform/${name}.hpp)
 endforeach()
 install(CODE "
     set(RUNNER_SOURCE_DIR [[${PROJECT_SOURCE_DIR}]])
     set(RUNNER_HEADER_ROOTS [[${runner_header_roots}]])
-    set(RUNNER_INCLUDE_FOLDERS . runner/gtest/include)
+    set(RUNNER_INCLUDE_FOLDERS . runner/gtest/include runner/gmock/include)
     set(RUNNER_HEADER_DESTINATION [[${CMAKE_INSTALL_INCLUDEDIR}/runner]])
     include([[${CMAKE_CURRENT_LIST_DIR}/install_headers.cmake]])
 ")

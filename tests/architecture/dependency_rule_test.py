@@ -5,9 +5,11 @@
 - Nothing under runner/format includes runner/run.
 - No header directly under runner/ (what a test file includes) includes runner/format.
 - Nothing under runner/report includes runner/format, runner/run or runner/options.
-- Nothing of the runner outside runner/gtest includes the GoogleTest layer, and the layer
-  includes none of the run, the formats and the options: only the public headers, the checks,
-  the markers, the registry and the platform.
+- Nothing of the runner outside runner/gtest and runner/gmock includes the GoogleTest layer, and
+  the layer includes none of the run, the formats and the options: only the public headers, the
+  checks, the markers, the registry and the platform.
+- Nothing of the runner outside runner/gmock includes the GoogleMock layer, which stands on the
+  GoogleTest layer and, like it, includes none of the run, the formats and the options.
 - platform/ includes nothing of the project outside itself, but for the headers kept at the
   paths the user documentation gives, each of which includes the one header it forwards to.
 - Nothing under runner/runtime includes runner/hard_end.
@@ -97,9 +99,16 @@ def violations(root):
           lambda t: t.startswith(("runner/format/", "runner/run/", "runner/options/")),
           "the report depends on no layer above it")
     outside_layer = [path for folder in ("runner", "platform") for path in _sources(root, folder)
-                     if not path.startswith("runner/gtest/")]
+                     if not path.startswith(("runner/gtest/", "runner/gmock/"))]
     check(outside_layer, lambda t: t.startswith(("runner/gtest/", "gtest/")),
           "only the GoogleTest layer includes itself")
+    outside_mock_layer = [path for folder in ("runner", "platform")
+                          for path in _sources(root, folder) if not path.startswith("runner/gmock/")]
+    check(outside_mock_layer, lambda t: t.startswith(("runner/gmock/", "gmock/")),
+          "only the GoogleMock layer includes itself")
+    check(_sources(root, "runner/gmock"),
+          lambda t: t.startswith(("runner/run/", "runner/format/", "runner/options/")),
+          "the GoogleMock layer is built on the GoogleTest layer")
     check(_sources(root, "runner/gtest"),
           lambda t: t.startswith(("runner/run/", "runner/format/", "runner/options/")),
           "the GoogleTest layer is built on the runner's public pieces")
@@ -147,6 +156,13 @@ class DependencyRule(unittest.TestCase):
                                   "only the GoogleTest layer includes itself"),
             "runner/check/expect.hpp":
                 ("#include <gtest/gtest.h>", "only the GoogleTest layer includes itself"),
+            "runner/gtest/filter.cpp":
+                ('#include "runner/gmock/mock_registry.hpp"',
+                 "only the GoogleMock layer includes itself"),
+            "runner/gtest/test.cpp": ("#include <gmock/gmock.h>",
+                                      "only the GoogleMock layer includes itself"),
+            "runner/gmock/flags.cpp": ('#include "runner/options/run_options.hpp"',
+                                       "the GoogleMock layer is built on the GoogleTest layer"),
             "runner/gtest/entry.cpp":
                 ('#include "runner/run/run_tests.hpp"',
                  "the GoogleTest layer is built on the runner's public pieces"),
@@ -177,6 +193,8 @@ class DependencyRule(unittest.TestCase):
             "runner/text_form.hpp": '#include "runner/text/text_forms.hpp"',
             "runner/gtest/registry.cpp": '#include "runner/test_descriptor.hpp"',
             "runner/gtest/include/gtest/gtest.h": '#include "runner/gtest/assertions.hpp"',
+            "runner/gmock/mock_reports.cpp": '#include "runner/gtest/failures.hpp"',
+            "runner/gmock/include/gmock/gmock.h": "#include <gtest/gtest.h>",
             "platform/thread.hpp": '#include "runner/runtime/thread.hpp"',
             "platform/startup.hpp": '#include "runner/hard_end/startup.hpp"',
             "platform/heap_pad.cpp": '#include "platform/environment.hpp"',

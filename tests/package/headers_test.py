@@ -17,10 +17,11 @@ COMPILER = os.environ.get("RUNNER_CXX_COMPILER", "c++")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*[<"]([^">]+)[">]', re.MULTILINE)
 # What a test program includes: the headers directly in runner/, the platform's headers that
-# the guide (docs/) documents, and the GoogleTest layer's include folder.
+# the guide (docs/) documents, and the GoogleTest and GoogleMock layers' include folders.
 DOCUMENTED_PLATFORM = ["expectation", "heap_pad", "panic", "startup", "test_ownership",
                        "test_skip", "thread"]
 GTEST_FOLDER = "runner/gtest/include"
+GMOCK_FOLDER = "runner/gmock/include"
 
 
 def run(command, cwd):
@@ -49,7 +50,7 @@ class InstalledHeaders(unittest.TestCase):
 
     def resolve(self, including, name):
         """The installed header that `#include name` in `including` finds, or None."""
-        for folder in (os.path.dirname(including), "", GTEST_FOLDER):
+        for folder in (os.path.dirname(including), "", GTEST_FOLDER, GMOCK_FOLDER):
             candidate = os.path.normpath(os.path.join(folder, name))
             if candidate in self.headers:
                 return candidate
@@ -62,7 +63,8 @@ class InstalledHeaders(unittest.TestCase):
                 out.write(f'#include "{header}"\n')
             return header, run([COMPILER, "-std=c++23", "-fsyntax-only", "-Wall", "-Wextra",
                                 "-Wpedantic", "-Werror", f"-I{self.include}",
-                                f"-I{os.path.join(self.include, GTEST_FOLDER)}", source],
+                                f"-I{os.path.join(self.include, GTEST_FOLDER)}",
+                                f"-I{os.path.join(self.include, GMOCK_FOLDER)}", source],
                                self.root)
 
         with concurrent.futures.ThreadPoolExecutor(max_workers=os.cpu_count() or 4) as pool:
@@ -74,11 +76,11 @@ class InstalledHeaders(unittest.TestCase):
     def test_every_header_is_reached_from_what_a_test_file_includes(self):
         roots = [header for header in self.headers
                  if re.fullmatch(r"runner/[^/]+\.hpp", header)
-                 or header.startswith(GTEST_FOLDER + "/")]
+                 or header.startswith((GTEST_FOLDER + "/", GMOCK_FOLDER + "/"))]
         roots += [f"platform/{name}.hpp" for name in DOCUMENTED_PLATFORM]
         for header in ("runner/test.hpp", "runner/temp_dir.hpp", "runner/runner.hpp",
                        "runner/shared.hpp", "runner/version.hpp", f"{GTEST_FOLDER}/gtest/gtest.h",
-                       *roots):
+                       f"{GMOCK_FOLDER}/gmock/gmock.h", *roots):
             self.assertIn(header, self.headers)
         reached, pending = set(), list(roots)
         while pending:

@@ -137,11 +137,12 @@ class StandaloneBuild(unittest.TestCase):
             installed = {f"-l{name[3:-2]}" for name in os.listdir(os.path.join(prefix, "lib"))
                          if name.endswith(".a")}
             # Every installed library but the main, which runner_main.pc adds before them, and
-            # the GoogleTest layer, which has no pkg-config file: the runner first and the
-            # platform under it last.
+            # the GoogleTest and GoogleMock layers, which have no pkg-config file: the runner
+            # first and the platform under it last.
             own = [flag for flag in libs if flag in installed]
             self.assertEqual(set(own),
-                             installed - {"-lrunner_main", "-lrunner_gtest", "-lrunner_gtest_main"})
+                             installed - {"-lrunner_main", "-lrunner_gtest", "-lrunner_gtest_main",
+                                          "-lrunner_gmock", "-lrunner_gmock_main"})
             self.assertEqual((own[0], own[-1]), ("-lrunner", "-lplatform"))
             # What the CMake package hands on besides its targets, in the compiler's words:
             # linker options (anchors that keep a definition) and system libraries.

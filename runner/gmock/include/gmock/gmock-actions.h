@@ -1,0 +1,5 @@
+#pragma once
+
+// GoogleMock's actions and the default values of return types.
+
+#include "runner/gmock/actions.hpp"

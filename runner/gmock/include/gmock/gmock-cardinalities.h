@@ -1,0 +1,5 @@
+#pragma once
+
+// How many calls an expectation wants.
+
+#include "runner/gmock/cardinality.hpp"

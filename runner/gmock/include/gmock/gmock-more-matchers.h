@@ -1,0 +1,5 @@
+#pragma once
+
+// The matchers beyond the common ones.
+
+#include "gmock/gmock-matchers.h"

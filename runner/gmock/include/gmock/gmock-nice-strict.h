@@ -1,0 +1,5 @@
+#pragma once
+
+// NiceMock, NaggyMock and StrictMock.
+
+#include "runner/gmock/nice_strict.hpp"
