@@ -271,7 +271,7 @@ FatalOr<LayerOutcome> main_outcome(std::span<const TestDescriptor* const> tests,
         return LayerOutcome{platform::FAILURE_STATUS, false};
     }
     const RunOptions& options = std::get<RunOptions>(*read);
-    if (options.logfile) {
+    if (options.logfile && !worker::started_as_worker(env)) {
         // A failure to show the warning does not stop the run.
         platform::write_after_stdio(platform::STDOUT_FD, "warning: `--logfile` is deprecated");
     }

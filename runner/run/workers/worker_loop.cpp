@@ -68,6 +68,13 @@ std::optional<Clock::time_point> deadline_after(Clock::time_point now, std::chro
     return now + limit;
 }
 
+// A dealt test whose start is still to be reported.
+struct Announcement {
+    std::size_t index;
+    bool ignored;
+    bool began;
+};
+
 class Coordinator {
   public:
     Coordinator(const std::vector<SelectedTest>& tests, const WorkerSettings& workers,
@@ -179,22 +186,22 @@ class Coordinator {
                 return {};
             }
             const SelectedTest& test = tests_[*index];
-            if (ignored_here(test)) {
-                take_next();
-                RUNNER_RETURN_IF_ERROR(report_.test_started(test));
-                RUNNER_RETURN_IF_ERROR(report_.test_finished(FinishedTest{
-                    test, test.sequence, outcome::Ignored{}, std::nullopt, std::string()}));
-                ++handled_;
-                continue;
-            }
-            const std::size_t busy = busy_count();
-            if (exclusive_running_ || (test.entry->exclusive && busy > 0)) {
+            const bool ignored = ignored_here(test);
+            if (exclusive_running_ || (test.entry->exclusive && !ignored && busy_count() > 0)) {
                 return {};
             }
+            // As on threads, an ignored test is reported when a worker is free to take it.
             Worker* worker = free_worker(test);
             if (worker == nullptr) {
                 return {};
             }
+            if (ignored) {
+                take_next();
+                announcements_.push_back({*index, true, true});
+                RUNNER_RETURN_IF_ERROR(announce_begun());
+                continue;
+            }
+            announcements_.push_back({*index, false, false});
             take_next();
             worker->dealt = *index;
             worker->began = false;
@@ -348,7 +355,45 @@ class Coordinator {
         worker.limit = time_limit_for(test, loop_.test_timeout);
         worker.limit_deadline =
             worker.limit ? deadline_after(worker.began_at, *worker.limit) : std::nullopt;
-        return report_.test_started(test);
+        for (Announcement& announcement : announcements_) {
+            if (announcement.index == *worker.dealt) {
+                announcement.began = true;
+            }
+        }
+        return announce_begun();
+    }
+
+    // The starts are reported in the order the tests were dealt, as threads report them: each
+    // once its worker began it and those dealt before it are reported, an ignored test with
+    // its record.
+    IoResult announce_begun() {
+        while (!announcements_.empty() && announcements_.front().began) {
+            RUNNER_RETURN_IF_ERROR(announce_front());
+        }
+        return {};
+    }
+
+    IoResult announce_front() {
+        const Announcement announcement = announcements_.front();
+        announcements_.pop_front();
+        const SelectedTest& test = tests_[announcement.index];
+        RUNNER_RETURN_IF_ERROR(report_.test_started(test));
+        if (announcement.ignored) {
+            ++handled_;
+            return report_.test_finished(
+                FinishedTest{test, test.sequence, outcome::Ignored{}, std::nullopt, std::string()});
+        }
+        return {};
+    }
+
+    // A test that ends is reported started first, with every test dealt before it.
+    IoResult announce_through(std::size_t index) {
+        while (std::ranges::any_of(announcements_, [index](const Announcement& announcement) {
+            return announcement.index == index;
+        })) {
+            RUNNER_RETURN_IF_ERROR(announce_front());
+        }
+        return {};
     }
 
     std::expected<bool, IoError> test_ended(Worker& worker, FinishedTest finished) {
@@ -356,6 +401,7 @@ class Coordinator {
             return false;
         }
         const SelectedTest& test = tests_[*worker.dealt];
+        RUNNER_RETURN_IF_ERROR(announce_through(*worker.dealt));
         static_cast<TestRef&>(finished) = test;
         // What the worker wrote itself while the test ran belongs to no test's record.
         if (!worker.raw.empty()) {
@@ -431,10 +477,15 @@ class Coordinator {
         const SelectedTest& test = tests_[index];
         if (!worker.began) {
             platform::write_all_to_fd(platform::STDERR_FD, worker.raw);
+            std::erase_if(announcements_, [index](const Announcement& announcement) {
+                return announcement.index == index;
+            });
+            RUNNER_RETURN_IF_ERROR(announce_begun());
             redeal_.push_front(index);
             free(worker, test);
             return false;
         }
+        RUNNER_RETURN_IF_ERROR(announce_through(index));
         const Duration elapsed =
             std::chrono::duration_cast<Duration>(Clock::now() - worker.began_at);
         std::string output;
@@ -540,6 +591,7 @@ class Coordinator {
     platform::ChildCommand command_;
     std::vector<std::unique_ptr<Worker>> workers_;
     std::deque<std::size_t> redeal_;
+    std::deque<Announcement> announcements_;
     std::size_t next_ = 0;
     std::size_t handled_ = 0;
     std::size_t replaced_ = 0;
