@@ -42,38 +42,48 @@ void use_shared_value(int mine) {
     shared_value = 0;
 }
 
+// With E2E_WORKER_DIES_AT_START, a worker ends in a static constructor, before it is ready.
+const bool worker_dies_at_start = [] {
+    if (std::getenv("E2E_WORKER_DIES_AT_START") != nullptr &&
+        std::getenv("RUNNER_WORKER_ROLE") != nullptr) {
+        std::fputs("the worker's static constructor gives up\n", stderr);
+        std::_Exit(7);
+    }
+    return false;
+}();
+
 }  // namespace
 
-// Each report test ends some 30 ms after the one before, so that four threads and four workers
+// Each report test ends some 60 ms after the one before, so that four threads and four workers
 // end them in the same order.
 TC(report_a_passes) {
-    sleep_ms(10);
+    sleep_ms(20);
 }
 TC(report_b_fails) {
     std::cout << "b wrote this\n";
-    sleep_ms(40);
+    sleep_ms(80);
     CHECK_EQ(1 + 1, 3);
 }
 TC(report_c_ignored, ignore("needs a server")) {}
 TC(report_d_skips) {
-    sleep_ms(70);
+    sleep_ms(140);
     runner::skip("no network here");
 }
 TC(report_e_should_panic, should_panic("boom")) {
-    sleep_ms(100);
+    sleep_ms(200);
     platform::panic("boom");
 }
 TC(report_f_prints_and_passes) {
     std::printf("f wrote this through stdio\n");
-    sleep_ms(130);
+    sleep_ms(260);
 }
 TC(report_g_should_panic_without_panic, should_panic()) {
-    sleep_ms(160);
+    sleep_ms(320);
 }
 TC(report_h_records_a_property) {
     runner::record_property("answer", "42");
     std::cerr << "h wrote this to stderr\n";
-    sleep_ms(190);
+    sleep_ms(380);
 }
 
 TC(crash_a_segfault) {

@@ -16,6 +16,23 @@ import e2e
 FIXTURE = "worker_fixture"
 UNSTABLE = {"RUNNER_UNSTABLE": "1"}
 FIXTURE_PATH = os.path.realpath(os.path.join(e2e.BIN_DIR, FIXTURE))
+# Sanitized builds leave the fatal signals to the runner, as in the hard-end tests; a worker
+# killed at its end is not leak-checked.
+SIGNALS_TO_THE_RUNNER = ("handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_sigill=0:"
+                         "handle_abort=0")
+
+
+def sanitizer_options():
+    options = {}
+    for name, extra in (("ASAN_OPTIONS", SIGNALS_TO_THE_RUNNER + ":detect_leaks=0"),
+                        ("TSAN_OPTIONS", SIGNALS_TO_THE_RUNNER)):
+        inherited = os.environ.get(name)
+        options[name] = f"{inherited}:{extra}" if inherited else extra
+    return options
+
+
+def run(program, args, env=None):
+    return e2e.run(program, args, env={**sanitizer_options(), **(env or {})})
 
 # Durations differ from run to run: each is made 0.
 _JSON_TIME = re.compile(rb'"exec_time": ?[0-9.e+-]+')
@@ -65,7 +82,7 @@ def read_trace(path):
 
 class ReportsAsThreads(unittest.TestCase):
     def compare(self, args, env=None, files=()):
-        """Runs the report tests on four threads and in four workers; the ends are some 30 ms
+        """Runs the report tests on four threads and in four workers; the ends are some 60 ms
         apart, so a loaded machine that changes their order gets another try."""
         def both():
             runs = []
@@ -75,7 +92,7 @@ class ReportsAsThreads(unittest.TestCase):
                 paths = {name: os.path.join(folder, name) for name in files}
                 run_env = {**UNSTABLE, **(env or {}), **{
                     variable: path for variable, path in paths.items()}}
-                done = e2e.run(FIXTURE, [*how, *args, "report_"], env=run_env)
+                done = run(FIXTURE, [*how, *args, "report_"], env=run_env)
                 written = []
                 for path in paths.values():
                     with open(path, "rb") as file:
@@ -123,7 +140,7 @@ class WorkerEnds(unittest.TestCase):
     }
 
     def test_each_end_fails_only_its_test_with_its_output_and_the_note(self):
-        done = e2e.run(FIXTURE, ["--workers", "2", "crash_"])
+        done = run(FIXTURE, ["--workers", "2", "crash_"])
         self.assertEqual(done.status, 101, done.stderr)
         stdout = e2e.normalize(done.stdout)
         for name, (output, report, note) in self.NOTES.items():
@@ -140,7 +157,7 @@ class WorkerEnds(unittest.TestCase):
         wait_for_no_worker(self)
 
     def test_the_json_stream_and_the_junit_document_hold_every_test(self):
-        done = e2e.run(FIXTURE, ["-Z", "unstable-options", "--format", "json", "--workers", "2",
+        done = run(FIXTURE, ["-Z", "unstable-options", "--format", "json", "--workers", "2",
                                  "crash_"], env=UNSTABLE)
         self.assertEqual(done.status, 101, done.stderr)
         events = [json.loads(line) for line in done.stdout.splitlines()]
@@ -155,7 +172,7 @@ class WorkerEnds(unittest.TestCase):
                 self.assertEqual(ended[name].get("message"), note.decode())
         self.assertEqual(events[-1]["event"], "failed")
 
-        done = e2e.run(FIXTURE, ["-Z", "unstable-options", "--format", "junit", "--workers", "2",
+        done = run(FIXTURE, ["-Z", "unstable-options", "--format", "junit", "--workers", "2",
                                  "crash_"], env=UNSTABLE)
         root = e2e.xml_root(self, done.stdout)
         cases = root.findall(".//testcase")
@@ -164,11 +181,21 @@ class WorkerEnds(unittest.TestCase):
         wait_for_no_worker(self)
 
 
+    def test_a_worker_that_ends_before_it_is_ready_ends_the_run_with_its_error_output(self):
+        done = run(FIXTURE, ["--workers", "2", "report_"], env={"E2E_WORKER_DIES_AT_START": "1"})
+        self.assertEqual(done.status, 101)
+        self.assertIn(b"the worker's static constructor gives up\n", done.stderr)
+        self.assertTrue(done.stderr.endswith(
+            b"error: a worker process ended before it was ready: it exited with status 7\n"),
+            done.stderr)
+        wait_for_no_worker(self)
+
+
 class SharedState(unittest.TestCase):
     def test_a_static_variable_shared_between_tests_races_on_threads_but_not_in_workers(self):
-        on_threads = e2e.run(FIXTURE, ["--test-threads", "4", "static_"])
+        on_threads = run(FIXTURE, ["--test-threads", "4", "static_"])
         self.assertEqual(on_threads.status, 101)
-        in_workers = e2e.run(FIXTURE, ["--workers", "4", "static_"])
+        in_workers = run(FIXTURE, ["--workers", "4", "static_"])
         self.assertEqual(in_workers.status, 0, in_workers.stdout + in_workers.stderr)
         self.assertIn(b"8 passed; 0 failed", in_workers.stdout)
 
@@ -176,7 +203,7 @@ class SharedState(unittest.TestCase):
 class Dealing(unittest.TestCase):
     def test_with_fail_fast_no_test_starts_once_the_failure_is_known(self):
         trace = traced(self)
-        done = e2e.run(FIXTURE, ["-Z", "unstable-options", "--fail-fast", "--workers", "4",
+        done = run(FIXTURE, ["-Z", "unstable-options", "--fail-fast", "--workers", "4",
                                  "fast_"], env={**UNSTABLE, "E2E_TRACE_FILE": trace})
         self.assertEqual(done.status, 101, done.stderr)
         self.assertIn(b"test fast_d_fails ... FAILED\n", done.stdout)
@@ -191,7 +218,7 @@ class Dealing(unittest.TestCase):
 
     def test_an_exclusive_test_overlaps_no_other(self):
         trace = traced(self)
-        done = e2e.run(FIXTURE, ["--workers", "4", "span_"], env={"E2E_TRACE_FILE": trace})
+        done = run(FIXTURE, ["--workers", "4", "span_"], env={"E2E_TRACE_FILE": trace})
         self.assertEqual(done.status, 0, done.stderr)
         spans = {}
         for what, name, ns in read_trace(trace):
@@ -208,7 +235,8 @@ class Dealing(unittest.TestCase):
 class Signals(unittest.TestCase):
     def signalled_run(self, how, number):
         trace = traced(self)
-        process = e2e.start(self, FIXTURE, [*how, "2", "long_"], env={"E2E_TRACE_FILE": trace})
+        process = e2e.start(self, FIXTURE, [*how, "2", "long_"],
+                            env={**sanitizer_options(), "E2E_TRACE_FILE": trace})
         deadline = time.monotonic() + 30
         while len(read_trace(trace)) < 2 and time.monotonic() < deadline:
             time.sleep(0.01)
@@ -234,10 +262,10 @@ class Signals(unittest.TestCase):
 
 class Layer(unittest.TestCase):
     def test_set_up_test_suite_runs_once_in_each_worker_and_a_death_test_runs_in_one(self):
-        done = e2e.run("layer_worker_fixture", ["--format", "pretty", "--workers", "4"])
+        done = run("layer_worker_fixture", ["--format", "pretty", "--workers", "4"])
         self.assertEqual(done.status, 0, done.stdout + done.stderr)
         self.assertIn(b"test result: ok. 9 passed; 0 failed", done.stdout)
-        done = e2e.run("layer_worker_fixture",
+        done = run("layer_worker_fixture",
                        ["--format", "pretty", "--workers", "2", "DeathInWorker"])
         self.assertEqual(done.status, 0, done.stdout + done.stderr)
         self.assertIn(b"test DeathInWorker.EndsBySigint ... ok\n", done.stdout)
@@ -245,24 +273,24 @@ class Layer(unittest.TestCase):
 
 class Settings(unittest.TestCase):
     def test_a_bad_count_is_refused_naming_the_option_or_the_variable(self):
-        done = e2e.run(FIXTURE, ["--workers", "0"])
+        done = run(FIXTURE, ["--workers", "0"])
         self.assertEqual((done.status, done.stderr),
                          (101, b"error: argument for --workers must not be 0\n"))
-        done = e2e.run(FIXTURE, ["report_a"], env={"RUNNER_WORKERS": "x"})
+        done = run(FIXTURE, ["report_a"], env={"RUNNER_WORKERS": "x"})
         self.assertEqual(done.status, 101)
         self.assertIn(b"invalid value `x` for RUNNER_WORKERS: it should be a positive integer",
                       done.stderr)
 
     def test_the_variable_runs_the_tests_in_workers_and_the_option_wins_over_threads(self):
-        done = e2e.run(FIXTURE, ["--test-threads", "4", "static_"], env={"RUNNER_WORKERS": "4"})
+        done = run(FIXTURE, ["--test-threads", "4", "static_"], env={"RUNNER_WORKERS": "4"})
         self.assertEqual(done.status, 0, done.stdout)
         # The thread count is not read when workers are asked for.
-        done = e2e.run(FIXTURE, ["--workers", "4", "static_"], env={"RUNNER_TEST_THREADS": "x"})
+        done = run(FIXTURE, ["--workers", "4", "static_"], env={"RUNNER_TEST_THREADS": "x"})
         self.assertEqual(done.status, 0, done.stdout + done.stderr)
 
     def test_one_worker_reports_as_one_thread(self):
         def both():
-            return [same_durations(e2e.run(FIXTURE, [*how, "report_"]).stdout)
+            return [same_durations(run(FIXTURE, [*how, "report_"]).stdout)
                     for how in (["--test-threads", "1"], ["--workers", "1"])]
         threads, workers = e2e.until_settled(both, lambda runs: runs[0] == runs[1])
         self.assertEqual(workers, threads)

@@ -298,8 +298,10 @@ class Coordinator {
     }
 
     void take_output(Worker& worker, const std::string& bytes, int destination) {
+        // Until it is ready, what it writes is its start-up's, kept for an end before then.
         if (!worker.ready) {
             worker.before_ready += bytes;
+            return;
         }
         if (!loop_.launch.execution.capture) {
             platform::write_all_to_fd(destination, bytes);
@@ -327,8 +329,14 @@ class Coordinator {
             if (!*message) {
                 return false;
             }
-            if (std::holds_alternative<protocol::Ready>(**message)) {
+            if (const auto* ready = std::get_if<protocol::Ready>(&**message)) {
+                if (ready->version != protocol::PROTOCOL_VERSION) {
+                    platform::kill_worker(worker.process);
+                    return worker_ended(worker, std::nullopt);
+                }
                 worker.ready = true;
+                platform::write_all_to_fd(platform::STDERR_FD, worker.before_ready);
+                worker.before_ready.clear();
             } else if (const auto* began = std::get_if<protocol::Began>(&**message)) {
                 RUNNER_RETURN_IF_ERROR(test_began(worker, began->sequence));
             } else if (const auto* grew = std::get_if<protocol::OutputGrew>(&**message)) {
