@@ -144,7 +144,9 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     if (seed) {
         shuffle_tests(tests, *seed);
     }
-    if (setup.on_run_planned != nullptr) {
+    // In a run in worker processes each worker sets up and tears down around its own tests.
+    const bool in_workers = setup.worker_count > 0;
+    if (setup.on_run_planned != nullptr && !in_workers) {
         setup.on_run_planned(called_tests(tests, benchmarks, options));
     }
 
@@ -182,7 +184,7 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     loop.launch.running = running;
 
     RunReport report(outputs, state);
-    auto ended = setup.worker_count > 0
+    auto ended = in_workers
                      ? run_worker_loop(tests, worker_settings(table, tests, setup), loop, report)
                  : serial ? run_serial_loop(tests, loop, report)
                           : run_parallel_loop(tests, thread_count, loop, report);
@@ -190,7 +192,7 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     if (*ended == LoopEnd::finished && options.run_benchmarks) {
         RUNNER_RETURN_IF_ERROR(run_benchmarks(benchmarks, loop.launch.execution, report));
     }
-    if (setup.on_tests_ended != nullptr) {
+    if (setup.on_tests_ended != nullptr && !in_workers) {
         setup.on_tests_ended();
     }
 

@@ -246,19 +246,23 @@ class Coordinator {
         const std::size_t polled = workers_.size();
         for (std::size_t i = 0; i < polled; ++i) {
             Worker& worker = *workers_[i];
-            // Output first: what the worker wrote before a record it sent belongs with it.
-            if (ready[3 * i + 1]) {
-                read_output(worker, worker.process.output, platform::STDOUT_FD);
-            }
-            if (ready[3 * i + 2]) {
-                read_output(worker, worker.process.error_output, platform::STDERR_FD);
-            }
+            // Messages first: output read with a test's start belongs to that test, and output
+            // read with its record, which a normal end leaves to no test, to none.
             if (ready[3 * i]) {
                 const auto stop = read_messages(worker);
                 RUNNER_RETURN_IF_ERROR(stop);
                 if (*stop) {
                     return true;
                 }
+            }
+            if (worker.ended) {
+                continue;
+            }
+            if (ready[3 * i + 1]) {
+                read_output(worker, worker.process.output, platform::STDOUT_FD);
+            }
+            if (ready[3 * i + 2]) {
+                read_output(worker, worker.process.error_output, platform::STDERR_FD);
             }
         }
         std::erase_if(workers_, [](const std::unique_ptr<Worker>& w) { return w->ended; });
@@ -461,7 +465,9 @@ class Coordinator {
     // with how the worker ended; a test dealt but not begun is dealt again.
     std::expected<bool, IoError> worker_ended(Worker& worker, std::optional<std::string> message) {
         worker.ended = true;
-        drain_last_words(worker);
+        if (!drain_last_words(worker)) {
+            platform::kill_worker(worker.process);
+        }
         const int status = platform::reap_worker(worker.process);
         if (!worker.ready) {
             // It ended before it could run anything: so would every other.
@@ -514,17 +520,18 @@ class Coordinator {
         return report_record(std::move(finished));
     }
 
-    void drain_last_words(Worker& worker) {
+    // True when the worker closed every pipe before the time ran out.
+    bool drain_last_words(Worker& worker) {
         const auto until = Clock::now() + LAST_WORDS;
         for (;;) {
             const int fds[] = {worker.process.messages.get(), worker.process.output.get(),
                                worker.process.error_output.get()};
             if (fds[0] < 0 && fds[1] < 0 && fds[2] < 0) {
-                return;
+                return true;
             }
             const auto now = Clock::now();
             if (now >= until) {
-                return;
+                return false;
             }
             bool ready[3] = {};
             platform::wait_readable(fds, ready,
@@ -574,7 +581,10 @@ class Coordinator {
         for (const std::unique_ptr<Worker>& worker : workers_) {
             if (!worker->ended) {
                 worker->ended = true;
-                drain_last_words(*worker);
+                // A worker that has not ended once its last words are read is not waited for.
+                if (!drain_last_words(*worker)) {
+                    platform::kill_worker(worker->process);
+                }
                 platform::reap_worker(worker->process);
             }
         }
