@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/process.hpp"
 #include "platform/process_id.hpp"
@@ -28,6 +29,9 @@ using Clock = std::chrono::steady_clock;
 
 // How long the coordinator waits at most between looks for a signal from outside.
 constexpr auto SLICE = std::chrono::milliseconds(50);
+// A worker whose last test ran shorter than this is sent its next test before it has ended the
+// one it runs, so that it never waits for the coordinator between short tests.
+constexpr auto SHORT_TEST = std::chrono::milliseconds(2);
 // How long the pipes of a worker that ended are read for what it wrote last: a process that it
 // started may hold them open.
 constexpr auto LAST_WORDS = std::chrono::seconds(2);
@@ -39,6 +43,10 @@ struct Worker {
     bool ready = false;
     // The test dealt to it (an index into the run's tests), and whether it began.
     std::optional<std::size_t> dealt;
+    // A test sent behind it, which the worker starts as soon as it has sent the record before.
+    std::optional<std::size_t> queued;
+    // How long its last test ran, for whether a test is sent ahead of its record.
+    Clock::duration last_elapsed = Clock::duration::max();
     bool began = false;
     Clock::time_point began_at{};
     Clock::time_point slow_deadline{};
@@ -176,7 +184,23 @@ class Coordinator {
                 first = worker.get();
             }
         }
-        return first;
+        if (first != nullptr || !may_send_ahead(test)) {
+            return first;
+        }
+        // None is free: one that runs short tests takes the test behind its own.
+        for (const std::unique_ptr<Worker>& worker : workers_) {
+            if (!worker->ended && worker->dealt && !worker->queued && worker->began &&
+                worker->last_elapsed < SHORT_TEST) {
+                return worker.get();
+            }
+        }
+        return nullptr;
+    }
+
+    // With fail fast each test waits for the coordinator's word, and an exclusive test for an
+    // idle run.
+    bool may_send_ahead(const SelectedTest& test) const {
+        return !loop_.fail_fast && !test.entry->exclusive && !exclusive_running_;
     }
 
     IoResult deal() {
@@ -203,12 +227,16 @@ class Coordinator {
             }
             announcements_.push_back({*index, false, false});
             take_next();
-            worker->dealt = *index;
-            worker->began = false;
-            worker->streamed.clear();
-            worker->raw.clear();
-            worker->runs_exclusive = test.entry->exclusive;
-            exclusive_running_ = worker->runs_exclusive;
+            if (worker->dealt) {
+                worker->queued = *index;
+            } else {
+                worker->dealt = *index;
+                worker->began = false;
+                worker->streamed.clear();
+                worker->raw.clear();
+                worker->runs_exclusive = test.entry->exclusive;
+                exclusive_running_ = worker->runs_exclusive;
+            }
             const protocol::RunTest command{settings_.table_indices[*index], test.sequence,
                                             test.ignore};
             platform::write_all_to_fd(worker->process.commands.get(), protocol::encode(command));
@@ -419,13 +447,15 @@ class Coordinator {
         if (!worker.raw.empty()) {
             platform::write_all_to_fd(platform::STDERR_FD, worker.raw);
         }
+        worker.last_elapsed = Clock::now() - worker.began_at;
         free(worker, test);
         return report_record(std::move(finished));
     }
 
+    // The worker's test has ended: the one sent behind it, if any, is its test now.
     void free(Worker& worker, const SelectedTest& test) {
         worker.last_suite = suite_of(test);
-        worker.dealt.reset();
+        worker.dealt = std::exchange(worker.queued, std::nullopt);
         worker.began = false;
         worker.limit_deadline.reset();
         worker.streamed.clear();
@@ -486,6 +516,14 @@ class Coordinator {
         }
         if (!worker.dealt) {
             return false;
+        }
+        // A test sent behind the one that ended never began: it is dealt again.
+        if (const std::optional<std::size_t> queued = std::exchange(worker.queued, std::nullopt)) {
+            const std::size_t again = *queued;
+            std::erase_if(announcements_, [again](const Announcement& announcement) {
+                return announcement.index == again;
+            });
+            redeal_.push_front(again);
         }
         const std::size_t index = *worker.dealt;
         const SelectedTest& test = tests_[index];
