@@ -135,6 +135,8 @@ def worker_programs(bin_dir, threads):
     return ([Program(f"r.{suite}.workers",
                      [os.path.join(bin_dir, f"bench_runner_{suite}"), *workers])
              for suite in WORKER_SUITES]
+            + [Program("r.segfault.workers",
+                       [os.path.join(bin_dir, "bench_runner_segfault"), *workers], status=101)]
             + [Program(f"r.layer.{suite}.workers",
                        [os.path.join(bin_dir, f"bench_layer_{suite}"), *workers])
                for suite in LAYER_WORKER_SUITES])
@@ -245,6 +247,8 @@ def figures(side, shards):
                      t[f"r.{suite}.workers"] / t[f"gtest.shards.{suite}"]))
     rows.append((f"10,000 trivial, --workers {shards}: runner ÷ GoogleTest, serial", "≤ 3",
                  lambda t, m: t["r.trivial.workers"] / t["gtest.trivial"]))
+    rows.append((f"10,000 trivial and one segfault, --workers {shards}: ÷ the trivial suite", "≤ 1.1",
+                 lambda t, m: t["r.segfault.workers"] / t["r.trivial.workers"]))
     for suite in LAYER_WORKER_SUITES:
         rows.append((f"{PEER_LABELS[suite]}, GoogleTest sources on the layer, --workers {shards}: "
                      f"÷ GoogleTest, serial", "≤ 0.25",

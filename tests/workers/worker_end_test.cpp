@@ -8,10 +8,14 @@
 namespace runner {
 namespace {
 
-// Wait statuses as the kernel makes them, from real children.
+// Wait statuses as the kernel makes them, from real children, whose signals take their
+// default actions (a sanitizer's handlers would exit instead).
 int status_of_child(void (*body)()) {
     const pid_t child = fork();
     if (child == 0) {
+        for (const int signal : {SIGSEGV, SIGKILL, SIGUSR1}) {
+            std::signal(signal, SIG_DFL);
+        }
         body();
         _exit(0);
     }

@@ -13,6 +13,7 @@
 
 #include "runner/test.hpp"
 #include "runner/test_property.hpp"
+#include "tests/run/fixture/real_faults.hpp"
 
 namespace {
 
@@ -88,8 +89,7 @@ TC(report_h_records_a_property) {
 
 TC(crash_a_segfault) {
     std::cout << "before the segfault\n";
-    volatile int* nowhere = nullptr;
-    *nowhere = 1;
+    fixture::write_through_null();
 }
 TC(crash_b_abort) {
     std::cout << "before the abort\n";
