@@ -124,10 +124,28 @@ def runner_programs(bin_dir, prefix):
 PEER_SUITES = ["trivial", "cpu", "writing", "mixed", "sleeping"]
 
 
+# The suites run in worker processes, one per available processor, and the GoogleTest suites
+# on the layer run so.
+WORKER_SUITES = ["trivial", "cpu", "writing", "mixed"]
+LAYER_WORKER_SUITES = ["cpu", "mixed"]
+
+
+def worker_programs(bin_dir, threads):
+    workers = ["--workers", str(threads)]
+    return ([Program(f"r.{suite}.workers",
+                     [os.path.join(bin_dir, f"bench_runner_{suite}"), *workers])
+             for suite in WORKER_SUITES]
+            + [Program("r.segfault.workers",
+                       [os.path.join(bin_dir, "bench_runner_segfault"), *workers], status=101)]
+            + [Program(f"r.layer.{suite}.workers",
+                       [os.path.join(bin_dir, f"bench_layer_{suite}"), *workers])
+               for suite in LAYER_WORKER_SUITES])
+
+
 def reference_programs(bin_dir, threads):
     limits = os.path.join(bin_dir, "bench_limits")
     gtest = lambda suite: os.path.join(bin_dir, f"bench_gtest_{suite}")
-    peers = []
+    peers = worker_programs(bin_dir, threads)
     for suite in PEER_SUITES:
         peers += [
             Program(f"gtest.shards.{suite}", [gtest(suite)], shards=threads),
@@ -222,6 +240,19 @@ def figures(side, shards):
             (f"{label}: runner ÷ doctest, serial", "",
              lambda t, m, suite=suite: t[r + suite] / t[f"doctest.{suite}"]),
         ]
+    # This build's workers only: a baseline may have none.
+    for suite, target in (("cpu", "≤ 1.1"), ("mixed", "≤ 0.85"), ("writing", "≤ 1.5")):
+        rows.append((f"{PEER_LABELS[suite]}, --workers {shards}: runner ÷ GoogleTest, {shards} shards",
+                     target, lambda t, m, suite=suite:
+                     t[f"r.{suite}.workers"] / t[f"gtest.shards.{suite}"]))
+    rows.append((f"10,000 trivial, --workers {shards}: runner ÷ GoogleTest, serial", "≤ 3",
+                 lambda t, m: t["r.trivial.workers"] / t["gtest.trivial"]))
+    rows.append((f"10,000 trivial and one segfault, --workers {shards}: ÷ the trivial suite", "≤ 1.1",
+                 lambda t, m: t["r.segfault.workers"] / t["r.trivial.workers"]))
+    for suite in LAYER_WORKER_SUITES:
+        rows.append((f"{PEER_LABELS[suite]}, GoogleTest sources on the layer, --workers {shards}: "
+                     f"÷ GoogleTest, serial", "≤ 0.25",
+                     lambda t, m, suite=suite: t[f"r.layer.{suite}.workers"] / t[f"gtest.{suite}"]))
     return rows + [
         ("2,000 writing 10 lines: extra cost of the writes, runner ÷ GoogleTest", "≤ 2",
          lambda t, m: extra_per_test(t, r) / extra_per_test(t, "gtest.")),

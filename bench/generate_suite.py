@@ -42,6 +42,13 @@ KINDS = {
         "includes": ["bench/work/cpu_work.hpp", "bench/work/test_output.hpp"],
         "body": lambda side, index, name: mixed_body(index, name),
     },
+    # The trivial suite with one more test, in the middle, that writes through a null pointer:
+    # for runs in worker processes, where it costs one worker.
+    "segfault": {
+        "includes": [],
+        "body": lambda side, index, name: (
+            "volatile int* nowhere = nullptr; *nowhere = 1;" if index == 5000 else ""),
+    },
     "sleeping": {
         "includes": ["bench/work/cpu_work.hpp"],
         "body": lambda side, index, name: "bench::sleep_for_microseconds(2000);",

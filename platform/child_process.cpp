@@ -213,6 +213,19 @@ void end_child_processes() noexcept {
     }
 }
 
+void track_child_process(int process_id) noexcept {
+    track_child(process_id);
+}
+
+void untrack_child_process(int process_id) noexcept {
+    for (std::atomic<pid_t>& place : live_children) {
+        pid_t tracked = process_id;
+        if (place.compare_exchange_strong(tracked, 0)) {
+            return;
+        }
+    }
+}
+
 void withhold_message_fd_from_children() {
     ::fcntl(CHILD_MESSAGE_FD, F_SETFD, FD_CLOEXEC);
 }

@@ -40,4 +40,9 @@ std::expected<ChildEnd, std::string> run_child(const ChildCommand& command);
 // The waits of run_child then fail. Async-signal-safe.
 void end_child_processes() noexcept;
 
+// Children started elsewhere (worker processes) that end_child_processes kills too, from their
+// start until they are reaped.
+void track_child_process(int process_id) noexcept;
+void untrack_child_process(int process_id) noexcept;
+
 }  // namespace platform

@@ -16,4 +16,11 @@ void end_with_parent(int message_fd) noexcept {
     }
 }
 
+void end_with_parent_process(int parent_process_id) noexcept {
+    ::prctl(PR_SET_PDEATHSIG, SIGKILL);
+    if (::getppid() != parent_process_id) {
+        ::_exit(1);
+    }
+}
+
 }  // namespace platform

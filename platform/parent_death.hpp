@@ -8,4 +8,9 @@ namespace platform {
 // for it. Called before the child starts any thread.
 void end_with_parent(int message_fd) noexcept;
 
+// The same for a worker whose parent told it its process id: the kernel's signal is asked
+// for first, then the process ends at once if its parent is another one already (the told
+// parent ended before the call, and the worker was taken over by another process).
+void end_with_parent_process(int parent_process_id) noexcept;
+
 }  // namespace platform

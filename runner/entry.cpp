@@ -9,6 +9,7 @@
 
 #include "platform/environment.hpp"
 #include "platform/heap_pad.hpp"
+#include "platform/own_arguments.hpp"
 #include "platform/private_stdout.hpp"
 #include "platform/process.hpp"
 #include "platform/propagate.hpp"
@@ -37,6 +38,8 @@
 #include "runner/runtime/test_ownership.hpp"
 #include "runner/runtime/thread.hpp"
 #include "runner/shared.hpp"
+#include "runner/withheld_variables.hpp"
+#include "runner/worker/worker_session.hpp"
 
 namespace runner {
 namespace {
@@ -78,6 +81,30 @@ FatalOr<std::size_t> thread_count_for(const RunOptions& options, const platform:
         return *count;
     }
     return default_count != 0 ? default_count : platform::logical_processor_count();
+}
+
+// --workers, else RUNNER_WORKERS; absent for a run on threads.
+FatalOr<std::optional<std::size_t>> worker_count_for(const RunOptions& options,
+                                                     const platform::Environment& env) {
+    if (options.workers) {
+        return options.workers;
+    }
+    return worker_count_from_environment(env);
+}
+
+// This program started again with the same arguments, in the environment that a child gets.
+platform::ChildCommand worker_command() {
+    platform::ChildCommand command;
+    command.program = platform::OWN_PROGRAM_PATH;
+    command.arguments = platform::own_arguments();
+    const std::span<const std::string_view> withheld = variables_withheld_from_children();
+    for (std::string& variable : platform::environment_entries()) {
+        const std::string_view name = std::string_view(variable).substr(0, variable.find('='));
+        if (std::ranges::find(withheld, name) == withheld.end()) {
+            command.environment.push_back(std::move(variable));
+        }
+    }
+    return command;
 }
 
 void touch_or_exit(const std::optional<std::string>& path) {
@@ -129,14 +156,30 @@ int list(std::span<const TestDescriptor* const> tests, const RunOptions& options
 // of the run is printed.
 FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions& options,
                  const platform::Environment& env, const LayerEntry& entry) {
+    if (worker::started_as_worker(env)) {
+        const int status =
+            worker::serve_as_worker(tests, options, {entry.on_run_planned, entry.on_tests_ended});
+        return entry.keeps_shared_resources || platform::LiveThreadCount::any() ||
+                       destroy_shared_resources()
+                   ? status
+                   : platform::FAILURE_STATUS;
+    }
     RunSetup setup;
     setup.on_run_planned = entry.on_run_planned;
     setup.on_tests_ended = entry.on_tests_ended;
     setup.filtered_out_before = entry.filtered_out;
-    const FatalOr<std::size_t> thread_count =
-        thread_count_for(options, env, entry.default_thread_count);
-    RUNNER_RETURN_IF_ERROR(thread_count);
-    setup.thread_count = *thread_count;
+    const FatalOr<std::optional<std::size_t>> worker_count = worker_count_for(options, env);
+    RUNNER_RETURN_IF_ERROR(worker_count);
+    if (*worker_count) {
+        setup.worker_count = **worker_count;
+        setup.thread_count = **worker_count;
+        setup.worker_command = worker_command();
+    } else {
+        const FatalOr<std::size_t> thread_count =
+            thread_count_for(options, env, entry.default_thread_count);
+        RUNNER_RETURN_IF_ERROR(thread_count);
+        setup.thread_count = *thread_count;
+    }
     const FatalOr<std::optional<std::chrono::seconds>> test_timeout =
         test_timeout_from_environment(env);
     RUNNER_RETURN_IF_ERROR(test_timeout);
@@ -236,7 +279,7 @@ FatalOr<LayerOutcome> main_outcome(std::span<const TestDescriptor* const> tests,
         return LayerOutcome{platform::FAILURE_STATUS, false};
     }
     const RunOptions& options = std::get<RunOptions>(*read);
-    if (options.logfile) {
+    if (options.logfile && !worker::started_as_worker(env)) {
         // A failure to show the warning does not stop the run.
         platform::write_after_stdio(platform::STDOUT_FD, "warning: `--logfile` is deprecated");
     }

@@ -103,6 +103,12 @@ FatalOr<std::optional<std::size_t>> thread_count_from_environment(
                                      std::numeric_limits<std::size_t>::max());
 }
 
+FatalOr<std::optional<std::size_t>> worker_count_from_environment(
+    const platform::Environment& env) {
+    return positive_integer_variable(env, WORKERS_VARIABLE,
+                                     std::numeric_limits<std::size_t>::max());
+}
+
 FatalOr<std::optional<std::chrono::seconds>> test_timeout_from_environment(
     const platform::Environment& env) {
     const auto read = positive_integer_variable(env, TEST_TIMEOUT_VARIABLE,

@@ -21,6 +21,9 @@ inline constexpr std::string_view TIME_INTEGRATION_VARIABLE = "RUNNER_TEST_TIME_
 inline constexpr std::string_view TIME_DOCTEST_VARIABLE = "RUNNER_TEST_TIME_DOCTEST";
 inline constexpr std::string_view UNSTABLE_VARIABLE = "RUNNER_UNSTABLE";
 inline constexpr std::string_view TEST_TIMEOUT_VARIABLE = "RUNNER_TEST_TIMEOUT";
+inline constexpr std::string_view WORKERS_VARIABLE = "RUNNER_WORKERS";
+// Set by a run in the environment of its worker processes; no user sets it.
+inline constexpr std::string_view WORKER_ROLE_VARIABLE = "RUNNER_WORKER_ROLE";
 
 // True when the variable is present with any value other than exactly "0".
 bool switch_variable_on(const platform::Environment& env, std::string_view name);
@@ -36,6 +39,10 @@ FatalOr<TimeOptions> time_options_from_environment(const platform::Environment& 
 // RUNNER_TEST_THREADS, read only when a run needs the default thread count; absent when unset.
 // A value that is no positive integer is fatal.
 FatalOr<std::optional<std::size_t>> thread_count_from_environment(const platform::Environment& env);
+
+// RUNNER_WORKERS, read only when a run needs it and --workers is absent; absent when unset. A
+// value that is no positive integer is fatal.
+FatalOr<std::optional<std::size_t>> worker_count_from_environment(const platform::Environment& env);
 
 // RUNNER_TEST_TIMEOUT, the watchdog's limit, read only for a run; absent when unset. A value
 // that is no positive integer is fatal.

@@ -76,6 +76,7 @@ constexpr auto TABLE = std::to_array<OptionRow>({
     {'\0', "shuffle-seed", "SEED", value,
      "Run tests in random order; seed the random number generator with SEED"},
     {'\0', "nocapture", "", flag, "Deprecated, use `--no-capture`", true},
+    {'\0', "workers", "n_workers", value, "Number of worker processes that run the tests", true},
 });
 
 // One row per OptionId, so neither can grow without the other.

@@ -55,9 +55,10 @@ enum class OptionId : std::size_t {
     shuffle,
     shuffle_seed,
     nocapture,
+    workers,
 };
 
-inline constexpr std::size_t OPTION_COUNT = static_cast<std::size_t>(OptionId::nocapture) + 1;
+inline constexpr std::size_t OPTION_COUNT = static_cast<std::size_t>(OptionId::workers) + 1;
 
 const std::array<OptionRow, OPTION_COUNT>& option_table();
 

@@ -101,6 +101,7 @@ class Validation {
                               switch_variable_on(env_, NOCAPTURE_VARIABLE);
 
         RUNNER_RETURN_IF_ERROR(read_test_threads());
+        RUNNER_RETURN_IF_ERROR(read_workers());
         RUNNER_RETURN_IF_ERROR(read_color());
         RUNNER_RETURN_IF_ERROR(read_format());
 
@@ -159,6 +160,23 @@ class Validation {
             return error("argument for --test-threads must not be 0");
         }
         options_.test_threads = static_cast<std::size_t>(*count);
+        return {};
+    }
+
+    Step read_workers() {
+        if (!scanned_.given(OptionId::workers)) {
+            return {};
+        }
+        const auto count = platform::parse_decimal(scanned_.value(OptionId::workers),
+                                                   std::numeric_limits<std::size_t>::max());
+        if (!count) {
+            return error("argument for --workers must be a number > 0 (error: " + count.error() +
+                         ")");
+        }
+        if (*count == 0) {
+            return error("argument for --workers must not be 0");
+        }
+        options_.workers = static_cast<std::size_t>(*count);
         return {};
     }
 

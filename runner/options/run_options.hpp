@@ -59,6 +59,8 @@ struct RunOptions {
     std::optional<std::string> logfile;
     bool no_capture = false;
     std::optional<std::size_t> test_threads;
+    // --workers: the run's tests run in this many worker processes.
+    std::optional<std::size_t> workers;
     ColorChoice color = ColorChoice::auto_detect;
     OutputFormat format = OutputFormat::pretty;
     bool show_output = false;

@@ -109,6 +109,20 @@ FinishedTest Launcher::abandon(std::size_t sequence, std::string message) {
     return abandoned_record(slot, std::move(message), settings_.execution);
 }
 
+std::optional<std::string> Launcher::output_after(std::size_t offset) {
+    const TestSlot& slot = slots_->slot(last_launched_);
+    std::string grown;
+    const bool read = slot.capture->try_read([&](std::string_view bytes) {
+        if (bytes.size() > offset) {
+            grown.assign(bytes.substr(offset));
+        }
+    });
+    if (!read) {
+        return std::nullopt;
+    }
+    return grown;
+}
+
 platform::RunningTestTicket Launcher::abandoned_ticket(std::size_t sequence) {
     return runner::abandoned_ticket(*slots_, sequence);
 }

@@ -69,6 +69,9 @@ class Launcher {
     platform::RunningTestTicket abandoned_ticket(std::size_t sequence);
     // The tests abandoned so far.
     std::size_t abandoned() const { return abandoned_; }
+    // What the test launched last has written past the first `offset` bytes, while it runs
+    // with capture on; absent when its buffer's lock was held, never waited for.
+    std::optional<std::string> output_after(std::size_t offset);
 
   private:
     FinishedTest settle(TestSlot& slot);

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 
 #include "platform/propagate.hpp"
 #include "runner/hard_end/outside_signals.hpp"
@@ -16,6 +17,7 @@
 #include "runner/run/selection.hpp"
 #include "runner/run/shuffle.hpp"
 #include "runner/run/time_limit.hpp"
+#include "runner/run/workers/worker_loop.hpp"
 #include "runner/runtime/panic.hpp"
 #include "runner/runtime/running_tests.hpp"
 #include "runner/runtime/stdio_capture.hpp"
@@ -83,6 +85,23 @@ IoResult run_benchmarks(const std::vector<SelectedTest>& benchmarks,
     return {};
 }
 
+// The workers' program, and where each test is in the table that they hold too.
+WorkerSettings worker_settings(std::span<const TestDescriptor* const> table,
+                               const std::vector<SelectedTest>& tests, const RunSetup& setup) {
+    WorkerSettings workers;
+    workers.worker_count = setup.worker_count;
+    workers.command = setup.worker_command;
+    std::unordered_map<const TestDescriptor*, std::size_t> index_of;
+    for (std::size_t i = 0; i < table.size(); ++i) {
+        index_of.emplace(table[i], i);
+    }
+    workers.table_indices.reserve(tests.size());
+    for (const SelectedTest& test : tests) {
+        workers.table_indices.push_back(index_of.at(test.entry));
+    }
+    return workers;
+}
+
 }  // namespace
 
 std::optional<std::uint64_t> shuffle_seed_for(const RunOptions& options) {
@@ -125,7 +144,9 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     if (seed) {
         shuffle_tests(tests, *seed);
     }
-    if (setup.on_run_planned != nullptr) {
+    // In a run in worker processes each worker sets up and tears down around its own tests.
+    const bool in_workers = setup.worker_count > 0;
+    if (setup.on_run_planned != nullptr && !in_workers) {
         setup.on_run_planned(called_tests(tests, benchmarks, options));
     }
 
@@ -163,13 +184,15 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     loop.launch.running = running;
 
     RunReport report(outputs, state);
-    auto ended = serial ? run_serial_loop(tests, loop, report)
-                        : run_parallel_loop(tests, thread_count, loop, report);
+    auto ended = in_workers
+                     ? run_worker_loop(tests, worker_settings(table, tests, setup), loop, report)
+                 : serial ? run_serial_loop(tests, loop, report)
+                          : run_parallel_loop(tests, thread_count, loop, report);
     RUNNER_RETURN_IF_ERROR(ended);
     if (*ended == LoopEnd::finished && options.run_benchmarks) {
         RUNNER_RETURN_IF_ERROR(run_benchmarks(benchmarks, loop.launch.execution, report));
     }
-    if (setup.on_tests_ended != nullptr) {
+    if (setup.on_tests_ended != nullptr && !in_workers) {
         setup.on_tests_ended();
     }
 

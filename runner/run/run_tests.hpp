@@ -4,6 +4,7 @@
 #include <expected>
 #include <span>
 
+#include "platform/child_process.hpp"
 #include "runner/options/run_options.hpp"
 #include "runner/options/test_protocol.hpp"
 #include "runner/report/io_error.hpp"
@@ -31,6 +32,10 @@ struct RunSetup {
     void (*on_tests_ended)() = nullptr;
     // Tests that were left out before the table was handed over, counted as filtered out.
     std::size_t filtered_out_before = 0;
+    // Above 0: the tests run in this many worker processes, started with `worker_command`,
+    // and `thread_count` is theirs, for the formats.
+    std::size_t worker_count = 0;
+    platform::ChildCommand worker_command;
 };
 
 // Selects, announces, runs and reports the tests to the run's outputs, and tells the verdict.

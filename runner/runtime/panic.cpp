@@ -81,9 +81,7 @@ std::string current_thread_panic_report(const PanicInfo& info) {
     if (backtraces_enabled()) {
         report += stack_backtrace();
     } else if (!first_report_written.exchange(true)) {
-        report +=
-            "note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each "
-            "panic report\n";
+        report += BACKTRACE_NOTE;
     }
     return report;
 }

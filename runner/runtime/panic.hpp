@@ -79,6 +79,11 @@ std::string panic_report(std::string_view thread_name, long thread_id, std::stri
 // RUNNER_BACKTRACE asks for one, else empty.
 std::string requested_backtrace();
 
+// The line that follows the first panic report of a process when no backtrace is asked for.
+inline constexpr std::string_view BACKTRACE_NOTE =
+    "note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with each panic "
+    "report\n";
+
 // The complete report of the current thread: the report text, then the backtrace note after
 // the first report of the process, or a backtrace after every report when RUNNER_BACKTRACE is set.
 std::string current_thread_panic_report(const PanicInfo& info);

@@ -14,6 +14,11 @@
   paths the user documentation gives, each of which includes the one header it forwards to.
 - Nothing under runner/runtime includes runner/hard_end.
 - Nothing under runner/hard_end includes runner/run or runner/format.
+- The workers' protocol (runner/protocol) is pure encoding: it includes none of the run, the
+  formats, the options, the hard ends and the workers' side.
+- The workers' side (runner/worker) writes no report: it includes no format. Only the entry
+  (runner/entry.cpp) includes it; the coordinator's side (runner/run/workers) reaches a worker
+  through the protocol alone.
 - No file of the runner or of the service library (runner/, crates/) includes a header of
   POSIX, of Linux or of the C++ ABI: those calls sit behind platform/. The project's own tests
   and benchmarks may.
@@ -124,6 +129,18 @@ def violations(root):
     check(_sources(root, "runner/hard_end"),
           lambda t: t.startswith(("runner/run/", "runner/format/")),
           "the hard ends stand on neither the run nor the formats")
+    check(_sources(root, "runner/protocol"),
+          lambda t: t.startswith(("runner/run/", "runner/format/", "runner/options/",
+                                  "runner/hard_end/", "runner/worker/")),
+          "the protocol is pure encoding")
+    check(_sources(root, "runner/worker"),
+          lambda t: t.startswith("runner/format/"),
+          "a worker writes no report")
+    check_include(
+        [path for folder in ("runner", "platform") for path in _sources(root, folder)
+         if not path.startswith("runner/worker/") and path != "runner/entry.cpp"],
+        lambda _path, _delimiter, target: target.startswith("runner/worker/"),
+        "only the entry starts the workers' side")
     check_include(
         [path for folder in ("runner", "crates") for path in _sources(root, folder)],
         lambda _path, delimiter, target: _is_system_header(delimiter, target),
@@ -185,6 +202,13 @@ class DependencyRule(unittest.TestCase):
             "runner/value_form/type_name.cpp": ("#include <cxxabi.h>", posix),
             "runner/gtest/include/gtest/gtest-death-test.h": ("#include <signal.h>", posix),
             "crates/service/src/db/repository.cpp": ("#include <fcntl.h>", posix),
+            "runner/protocol/worker_messages.cpp":
+                ('#include "runner/run/selection.hpp"', "the protocol is pure encoding"),
+            "runner/worker/worker_session.cpp":
+                ('#include "runner/format/writer.hpp"', "a worker writes no report"),
+            "runner/run/workers/worker_loop.cpp":
+                ('#include "runner/worker/worker_session.hpp"',
+                 "only the entry starts the workers' side"),
         }
         allowed = {
             "runner/run/run_report.cpp": '#include "runner/report/report_formatter.hpp"',
@@ -206,6 +230,9 @@ class DependencyRule(unittest.TestCase):
             "crates/service/src/db/repository.hpp": "#include <sqlite3.h>",
             "tests/run/launcher_test.cpp": "#include <unistd.h>",
             "bench/bare_threads.cpp": "#include <pthread.h>",
+            "runner/entry.cpp": '#include "runner/worker/worker_session.hpp"',
+            "runner/worker/worker_session.hpp": '#include "runner/protocol/worker_messages.hpp"',
+            "runner/protocol/worker_messages.hpp": '#include "runner/report/finished_test.hpp"',
         }
         with tempfile.TemporaryDirectory() as root:
             os.makedirs(os.path.join(root, "runner"))

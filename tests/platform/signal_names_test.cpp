@@ -11,9 +11,9 @@ namespace {
 
 TEST(SignalName, NamesEveryReportedSignalAndNoOther) {
     const std::pair<int, std::string_view> cases[] = {
-        {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"}, {SIGFPE, "SIGFPE"},   {SIGILL, "SIGILL"},
-        {SIGABRT, "SIGABRT"}, {SIGINT, "SIGINT"}, {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},
-        {SIGQUIT, "SIGQUIT"}, {SIGUSR1, ""},      {SIGKILL, ""},        {0, ""},
+        {SIGSEGV, "SIGSEGV"}, {SIGBUS, "SIGBUS"},   {SIGFPE, "SIGFPE"},   {SIGILL, "SIGILL"},
+        {SIGABRT, "SIGABRT"}, {SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"}, {SIGHUP, "SIGHUP"},
+        {SIGQUIT, "SIGQUIT"}, {SIGKILL, "SIGKILL"}, {SIGUSR1, ""},        {0, ""},
     };
     for (const auto& [signal, name] : cases) {
         EXPECT_EQ(signal_name(signal), name) << "signal " << signal;
