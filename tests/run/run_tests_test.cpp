@@ -42,7 +42,7 @@ TestResult fails() {
     platform::panic("failure");
 }
 TestResult returns_failure() {
-    return std::unexpected(std::string("returned text"));
+    return runner::TestResult::failure("returned text");
 }
 TestResult waits_for_release() {
     if (!release_waiting.wait()) {
@@ -405,8 +405,8 @@ TEST_F(RunTests, WouldBlockRunsTheTestOnTheCoordinatingThread) {
     setup.thread_count = 2;
     setup.spawn =
         [](std::string_view, std::size_t,
-           std::function<void()>) -> std::expected<platform::Thread, platform::SpawnError> {
-        return std::unexpected(platform::SpawnError{true, EAGAIN});
+           std::function<void()>) -> platform::SpawnResult {
+        return platform::SpawnError{true, EAGAIN};
     };
     ran_on = std::thread::id();
     ASSERT_TRUE(run({test("here", &records_thread)}));
@@ -609,8 +609,8 @@ TEST_F(RunTestsDeathTest, SpawnFailureOtherThanWouldBlockIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     setup.spawn =
         [](std::string_view, std::size_t,
-           std::function<void()>) -> std::expected<platform::Thread, platform::SpawnError> {
-        return std::unexpected(platform::SpawnError{false, EPERM});
+           std::function<void()>) -> platform::SpawnResult {
+        return platform::SpawnError{false, EPERM};
     };
     // Serial, and from a launcher, the panic is the coordinating thread's (unnamed here).
     for (const std::size_t threads : {1U, 2U}) {
