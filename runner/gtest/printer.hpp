@@ -108,10 +108,10 @@ using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
 
 // char8_t exists from C++20 on; before that a u8 literal is plain char.
 template <typename T>
-constexpr bool is_char_type = std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
-                              std::is_same_v<T, unsigned char>
+constexpr bool is_char_type =
+    std::is_same_v<T, char> || std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char>
 #ifdef __cpp_char8_t
-                              || std::is_same_v<T, char8_t>
+    || std::is_same_v<T, char8_t>
 #endif
     ;
 

@@ -237,9 +237,8 @@ bool Thread::join_until(std::chrono::steady_clock::time_point deadline) {
     return true;
 }
 
-SpawnResult start_thread(std::string owned_name, std::string_view name,
-                                               std::size_t stack_size, std::function<void()> body,
-                                               bool near_creator) {
+SpawnResult start_thread(std::string owned_name, std::string_view name, std::size_t stack_size,
+                         std::function<void()> body, bool near_creator) {
     reaper().reap();
     ThreadMemoryPool& pool = ThreadMemoryPool::process_pool();
     const std::optional<ThreadMemory> memory = pool.take(stack_size_for_pthread(stack_size));
@@ -288,23 +287,20 @@ SpawnResult start_thread(std::string owned_name, std::string_view name,
     return SpawnError::from_code(error);
 }
 
-SpawnResult spawn_thread(std::string name, std::size_t stack_size,
-                                               std::function<void()> body) {
+SpawnResult spawn_thread(std::string name, std::size_t stack_size, std::function<void()> body) {
     return start_thread(std::move(name), {}, stack_size, std::move(body), false);
 }
 
-SpawnResult spawn_thread_static_name(std::string_view name,
-                                                           std::size_t stack_size,
-                                                           std::function<void()> body) {
+SpawnResult spawn_thread_static_name(std::string_view name, std::size_t stack_size,
+                                     std::function<void()> body) {
     if (name.data() == nullptr) {
         name = "";
     }
     return start_thread({}, name, stack_size, std::move(body), false);
 }
 
-SpawnResult spawn_thread_near_creator(std::string_view name,
-                                                            std::size_t stack_size,
-                                                            std::function<void()> body) {
+SpawnResult spawn_thread_near_creator(std::string_view name, std::size_t stack_size,
+                                      std::function<void()> body) {
     if (name.data() == nullptr) {
         name = "";
     }

@@ -91,23 +91,20 @@ class SpawnResult {
 // Starts `body` on a new thread with the given name and stack size. An exception that leaves
 // `body` ends the thread (it is not rethrown) and is reported by join(). When no memory can be
 // had for the thread, the error is would_block.
-SpawnResult spawn_thread(std::string name, std::size_t stack_size,
-                                               std::function<void()> body);
+SpawnResult spawn_thread(std::string name, std::size_t stack_size, std::function<void()> body);
 
 // The same for a name that outlives the thread, such as a test's name in the test table: the
 // name is not copied.
-SpawnResult spawn_thread_static_name(std::string_view name,
-                                                           std::size_t stack_size,
-                                                           std::function<void()> body);
+SpawnResult spawn_thread_static_name(std::string_view name, std::size_t stack_size,
+                                     std::function<void()> body);
 
 // The same for a thread that its creator waits for at once: it starts on the processor that the
 // caller runs on, where what the caller just wrote is in the caches and which the caller leaves
 // when it waits, and takes back the caller's processors before the body runs, so that neither it
 // nor the threads it starts stay confined. Faster for one thread at a time; with many creators
 // at once the move to the processor costs more than it saves.
-SpawnResult spawn_thread_near_creator(std::string_view name,
-                                                            std::size_t stack_size,
-                                                            std::function<void()> body);
+SpawnResult spawn_thread_near_creator(std::string_view name, std::size_t stack_size,
+                                      std::function<void()> body);
 
 // RUNNER_MIN_STACK, read once per process; 2 MiB when absent or not a decimal integer.
 std::size_t min_stack_size();

@@ -403,9 +403,8 @@ TEST_F(RunTests, OutputErrorEndsTheRunAtOnce) {
 
 TEST_F(RunTests, WouldBlockRunsTheTestOnTheCoordinatingThread) {
     setup.thread_count = 2;
-    setup.spawn =
-        [](std::string_view, std::size_t,
-           std::function<void()>) -> platform::SpawnResult {
+    setup.spawn = [](std::string_view, std::size_t,
+                     std::function<void()>) -> platform::SpawnResult {
         return platform::SpawnError{true, EAGAIN};
     };
     ran_on = std::thread::id();
@@ -607,9 +606,8 @@ using RunTestsDeathTest = RunTests;
 
 TEST_F(RunTestsDeathTest, SpawnFailureOtherThanWouldBlockIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    setup.spawn =
-        [](std::string_view, std::size_t,
-           std::function<void()>) -> platform::SpawnResult {
+    setup.spawn = [](std::string_view, std::size_t,
+                     std::function<void()>) -> platform::SpawnResult {
         return platform::SpawnError{false, EPERM};
     };
     // Serial, and from a launcher, the panic is the coordinating thread's (unnamed here).
