@@ -42,3 +42,6 @@ install(FILES
 include(${CMAKE_CURRENT_LIST_DIR}/pkg_config.cmake)
 runner_pkg_config_file(runner "The runner: test markers, checks and the entry a main calls")
 runner_pkg_config_file(runner_main "A main that runs every registered test" REQUIRES runner)
+runner_pkg_config_file(runner_gtest "GoogleTest's test declarations and assertions on the runner")
+runner_pkg_config_file(runner_gtest_main "A main that runs every GoogleTest-style test"
+    REQUIRES runner_gtest)

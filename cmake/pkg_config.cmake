@@ -1,7 +1,7 @@
-# The pkg-config files runner.pc and runner_main.pc, made from the targets' own usage
-# requirements: a library, a link option, a definition or a compile option that a target of
-# the package hands on reaches the files too. The prefix is found relative to the file, so an
-# install below any --prefix stays right.
+# The pkg-config files runner.pc, runner_main.pc, runner_gtest.pc and runner_gtest_main.pc,
+# made from the targets' own usage requirements: a library, a link option, a definition or a
+# compile option that a target of the package hands on reaches the files too. The prefix is
+# found relative to the file, so an install below any --prefix stays right.
 
 # An item of a target's interface as an installed consumer sees it: empty for what only the
 # build tree has, unwrapped for the install tree and for link-only dependencies (a private link
@@ -66,12 +66,13 @@ function(_runner_pc_visit item)
                     list(APPEND pc_cflags "-I\${prefix}/${directory}")
                 endif()
             endforeach()
+            # A standard is the consumer's to choose (the documentation gives each file's
+            # minimum): a -std flag here would override the one the consumer passes first.
             _runner_pc_interface(${item} INTERFACE_COMPILE_FEATURES features)
             foreach(feature IN LISTS features)
                 if(NOT feature MATCHES "^cxx_std_([0-9]+)$")
                     message(FATAL_ERROR "${item} requires ${feature}: no pkg-config file can say that")
                 endif()
-                list(APPEND pc_cflags ${CMAKE_CXX${CMAKE_MATCH_1}_STANDARD_COMPILE_OPTION})
             endforeach()
             _runner_pc_interface(${item} INTERFACE_COMPILE_DEFINITIONS definitions)
             foreach(definition IN LISTS definitions)

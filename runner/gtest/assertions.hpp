@@ -1,28 +1,34 @@
 #pragma once
 
-#include <source_location>
-
 #include "runner/gtest/comparisons.hpp"
+
+// The column of the macro's own tokens. GCC has no column built-in: there it comes from
+// std::source_location where the standard has it, and a C++17 file reports lines alone.
+#if defined(__has_builtin)
+#if __has_builtin(__builtin_COLUMN)
+#define RUNNER_GTEST_COLUMN_() __builtin_COLUMN()
+#endif
+#endif
+#ifndef RUNNER_GTEST_COLUMN_
+#if __cplusplus >= 202002L && __has_include(<source_location>)
+#include <source_location>
+#define RUNNER_GTEST_COLUMN_() static_cast<int>(::std::source_location::current().column())
+#else
+#define RUNNER_GTEST_COLUMN_() 0
+#endif
+#endif
 
 // The assertions. Each name is an object-like macro whose own tokens take the source position,
 // which GCC and Clang give alike, followed by a function-like macro that takes the arguments.
 // An EXPECT_ records the failure and goes on; an ASSERT_ records it and returns from the
 // current function, so that it stands in functions returning void. Each takes `<< message`.
 
-namespace runner::gtest {
-
-inline SourcePlace place_of(const std::source_location& where) {
-    return {where.file_name(), static_cast<int>(where.line()), static_cast<int>(where.column())};
-}
-
-}  // namespace runner::gtest
-
 // clang-format off
 // The switch keeps an `else` after the assertion from binding to its inner `if`.
 #define RUNNER_GTEST_AT_                                                                    \
     switch (0) case 0: default:                                                             \
     if (const ::runner::gtest::SourcePlace runner_gtest_place =                             \
-            ::runner::gtest::place_of(::std::source_location::current()); false) {}         \
+            {__builtin_FILE(), __builtin_LINE(), RUNNER_GTEST_COLUMN_()}; false) {}     \
     else
 
 #define RUNNER_GTEST_NONFATAL_(result)                                                      \

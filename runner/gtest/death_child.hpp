@@ -19,7 +19,10 @@ struct DeathStatementPlace {
     int line = 0;
     std::string file;
 
-    bool operator==(const DeathStatementPlace&) const = default;
+    bool operator==(const DeathStatementPlace& other) const {
+        return index == other.index && line == other.line && file == other.file;
+    }
+    bool operator!=(const DeathStatementPlace& other) const { return !(*this == other); }
 };
 
 // "{index}:{line}:{file}", the variable's value, and back.

@@ -69,9 +69,16 @@
                 #prefix, #suite, __FILE__, __LINE__,                                        \
                 [] { return ::runner::gtest::instantiation_args(__VA_ARGS__); })
 
-#define TYPED_TEST_SUITE(suite, types, ...)                                                 \
-    using gtest_type_params_##suite##_ = ::runner::gtest::TypeList<types>::type;            \
-    using gtest_type_names_##suite##_ = ::runner::gtest::NameGenerator<__VA_ARGS__>::type
+// The types, then an optional name generator. A C++17 macro call may not leave `...` empty, so
+// the two are taken apart from one list, a `void` added at its end (typed.hpp's NameGenerator).
+#define RUNNER_GTEST_FIRST_(first, ...) first
+#define RUNNER_GTEST_AFTER_FIRST_(first, ...) __VA_ARGS__
+
+#define TYPED_TEST_SUITE(suite, ...)                                                        \
+    using gtest_type_params_##suite##_ =                                                    \
+        ::runner::gtest::TypeList<RUNNER_GTEST_FIRST_(__VA_ARGS__, void)>::type;            \
+    using gtest_type_names_##suite##_ =                                                     \
+        ::runner::gtest::NameGenerator<RUNNER_GTEST_AFTER_FIRST_(__VA_ARGS__, void)>::type
 
 #define TYPED_TEST(suite, name)                                                             \
     RUNNER_GTEST_TYPED_CLASS_(suite##_##name##_Test, suite);                                \
@@ -101,14 +108,15 @@
     [[maybe_unused]] static const char* const gtest_registered_test_names_##suite##_ =      \
         #__VA_ARGS__
 
-#define INSTANTIATE_TYPED_TEST_SUITE_P(prefix, suite, types, ...)                           \
+#define INSTANTIATE_TYPED_TEST_SUITE_P(prefix, suite, ...)                                  \
     [[maybe_unused]] static const bool                                                      \
         RUNNER_GTEST_NAME_(runner_gtest_typed_instance_##suite##_, __LINE__) =              \
             ::runner::gtest::register_typed_suite<                                          \
                 gtest_suite_##suite##_::gtest_AllTests_,                                    \
-                ::runner::gtest::NameGenerator<__VA_ARGS__>::type>(                         \
+                ::runner::gtest::NameGenerator<RUNNER_GTEST_AFTER_FIRST_(__VA_ARGS__,       \
+                                                                         void)>::type>(     \
                 #prefix, #suite, gtest_registered_test_names_##suite##_, __FILE__, __LINE__, \
-                ::runner::gtest::TypeList<types>::type())
+                ::runner::gtest::TypeList<RUNNER_GTEST_FIRST_(__VA_ARGS__, void)>::type())
 
 // The older spellings.
 #define INSTANTIATE_TEST_CASE_P INSTANTIATE_TEST_SUITE_P

@@ -108,7 +108,10 @@ void main_routine() {
         .arguments = std::move(flags->arguments),
         .help_addition = GTEST_HELP,
         .default_thread_count = 1,
-        .on_run_planned = &plan_run,
+        .on_run_planned =
+            [](std::span<const TestDescriptor* const> called) {
+                plan_run(called.data(), called.size());
+            },
         .on_tests_ended = &end_run,
         .overlay = std::move(flags->overlay),
         .filtered_out = all.size() - kept.size(),

@@ -42,10 +42,15 @@ namespace print_lookup {
 // argument's own namespaces.
 void PrintTo();
 
+template <typename T, typename = void>
+struct PrintToFound : std::false_type {};
 template <typename T>
-concept HasPrintTo = requires(const T& value, std::ostream* out) {
-    PrintTo(value, out);
-};
+struct PrintToFound<
+    T, std::void_t<decltype(PrintTo(std::declval<const T&>(), std::declval<std::ostream*>()))>>
+    : std::true_type {};
+
+template <typename T>
+inline constexpr bool HasPrintTo = PrintToFound<T>::value;
 
 template <typename T>
 void call_print_to(const T& value, std::ostream& out) {
@@ -54,16 +59,25 @@ void call_print_to(const T& value, std::ostream& out) {
 
 }  // namespace print_lookup
 
+template <typename T, typename = void>
+struct StreamableTrait : std::false_type {};
 template <typename T>
-concept Streamable = requires(std::ostream& out, const T& value) {
-    out << value;
-};
+struct StreamableTrait<
+    T, std::void_t<decltype(std::declval<std::ostream&>() << std::declval<const T&>())>>
+    : std::true_type {};
 
 template <typename T>
-concept Container = requires(const T& value) {
-    std::begin(value);
-    std::end(value);
-};
+inline constexpr bool Streamable = StreamableTrait<T>::value;
+
+template <typename T, typename = void>
+struct ContainerTrait : std::false_type {};
+template <typename T>
+struct ContainerTrait<T, std::void_t<decltype(std::begin(std::declval<const T&>())),
+                                     decltype(std::end(std::declval<const T&>()))>>
+    : std::true_type {};
+
+template <typename T>
+inline constexpr bool Container = ContainerTrait<T>::value;
 
 template <typename T>
 struct IsTupleLike : std::false_type {};
@@ -90,11 +104,16 @@ template <typename T>
 struct IsSmartPointer<std::shared_ptr<T>> : std::true_type {};
 
 template <typename T>
-using Plain = std::remove_cvref_t<T>;
+using Plain = std::remove_cv_t<std::remove_reference_t<T>>;
 
+// char8_t exists from C++20 on; before that a u8 literal is plain char.
 template <typename T>
-constexpr bool is_char_type = std::is_same_v<T, char> || std::is_same_v<T, signed char> ||
-                              std::is_same_v<T, unsigned char> || std::is_same_v<T, char8_t>;
+constexpr bool is_char_type =
+    std::is_same_v<T, char> || std::is_same_v<T, signed char> || std::is_same_v<T, unsigned char>
+#ifdef __cpp_char8_t
+    || std::is_same_v<T, char8_t>
+#endif
+    ;
 
 template <typename T>
 void print_container(const T& container, std::ostream& out) {

@@ -3,6 +3,7 @@
 #include <deque>
 #include <map>
 #include <memory>
+#include <span>
 #include <string_view>
 
 #include "runner/gtest/environment.hpp"
@@ -180,7 +181,7 @@ std::vector<const TestEntry*> ordered_tests() {
     return ordered;
 }
 
-void plan_run(std::span<const TestDescriptor* const> called) {
+void plan_run(const TestDescriptor* const* called, std::size_t count) {
     for (SuiteState& suite : registry().suites) {
         suite.remaining.store(0);
         const std::lock_guard set_up_lock(suite.set_up_mutex);
@@ -188,12 +189,12 @@ void plan_run(std::span<const TestDescriptor* const> called) {
         suite.set_up_done = false;
         suite.torn_down = false;
     }
-    for (const TestDescriptor* test : called) {
+    for (const TestDescriptor* test : std::span(called, count)) {
         if (test->context_fn == &run_entry) {
             static_cast<const TestEntry*>(test->context)->suite().remaining.fetch_add(1);
         }
     }
-    every_test_skips = !called.empty() && set_up_environments();
+    every_test_skips = count != 0 && set_up_environments();
 }
 
 void end_run() {

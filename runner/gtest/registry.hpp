@@ -5,7 +5,6 @@
 #include <memory>
 #include <mutex>
 #include <optional>
-#include <span>
 #include <string>
 #include <vector>
 
@@ -129,7 +128,7 @@ std::vector<const TestEntry*> ordered_tests();
 
 // Counts, per suite, the tests the run calls, so that the last of them tears the suite down,
 // and sets up the environments when the run calls any test.
-void plan_run(std::span<const TestDescriptor* const> called);
+void plan_run(const TestDescriptor* const* called, std::size_t count);
 
 // After the run's last test, on the coordinating thread: tears down the suites that were set up
 // and not torn down (tests that --fail-fast left uncalled), then the environments.

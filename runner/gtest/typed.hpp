@@ -41,6 +41,15 @@ template <typename Namer>
 struct NameGenerator<Namer> {
     using type = Namer;
 };
+// As the declarations hand it on: the optional generator, then `void`.
+template <>
+struct NameGenerator<void> {
+    using type = DefaultTypeNames;
+};
+template <typename Namer>
+struct NameGenerator<Namer, void> {
+    using type = Namer;
+};
 
 template <template <typename> class... Tests>
 struct Templates {};

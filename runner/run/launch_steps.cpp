@@ -35,8 +35,7 @@ void claim_running_ticket(TestSlot& slot, platform::RunningTests* running, bool 
     }
 }
 
-std::expected<platform::Thread, platform::SpawnError> spawn_slot_thread(const SpawnFn& spawn,
-                                                                        TestSlot& slot) {
+platform::SpawnResult spawn_slot_thread(const SpawnFn& spawn, TestSlot& slot) {
     // One pointer: the function keeps it without allocating.
     auto body = [&slot] { run_in_slot(slot); };
     return spawn(slot.test.entry->name, platform::min_stack_size(), body);

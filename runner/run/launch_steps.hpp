@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstddef>
-#include <expected>
 
 #include "runner/run/launcher.hpp"
 #include "runner/run/selection.hpp"
@@ -26,8 +25,7 @@ bool record_if_ignored(TestSlot& slot, bool force_ignore);
 void claim_running_ticket(TestSlot& slot, platform::RunningTests* running, bool announced_later);
 
 // Starts the slot's test on a thread of its own.
-std::expected<platform::Thread, platform::SpawnError> spawn_slot_thread(const SpawnFn& spawn,
-                                                                        TestSlot& slot);
+platform::SpawnResult spawn_slot_thread(const SpawnFn& spawn, TestSlot& slot);
 // Runs the slot's test on the calling thread when it could not get a thread of its own because
 // the system had none to give for now; any other spawn failure is fatal.
 void run_without_thread(TestSlot& slot, const platform::SpawnError& error);

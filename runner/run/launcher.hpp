@@ -2,7 +2,6 @@
 
 #include <chrono>
 #include <cstddef>
-#include <expected>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -19,8 +18,8 @@
 namespace runner {
 
 // Starts a test's thread; the name is the test's, which outlives the thread.
-using SpawnFn = std::function<std::expected<platform::Thread, platform::SpawnError>(
-    std::string_view name, std::size_t stack_size, std::function<void()> body)>;
+using SpawnFn = std::function<platform::SpawnResult(std::string_view name, std::size_t stack_size,
+                                                    std::function<void()> body)>;
 
 // What a launch needs besides the test; tests replace the spawner.
 struct LaunchSettings {

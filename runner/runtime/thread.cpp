@@ -237,14 +237,13 @@ bool Thread::join_until(std::chrono::steady_clock::time_point deadline) {
     return true;
 }
 
-std::expected<Thread, SpawnError> start_thread(std::string owned_name, std::string_view name,
-                                               std::size_t stack_size, std::function<void()> body,
-                                               bool near_creator) {
+SpawnResult start_thread(std::string owned_name, std::string_view name, std::size_t stack_size,
+                         std::function<void()> body, bool near_creator) {
     reaper().reap();
     ThreadMemoryPool& pool = ThreadMemoryPool::process_pool();
     const std::optional<ThreadMemory> memory = pool.take(stack_size_for_pthread(stack_size));
     if (!memory) {
-        return std::unexpected(SpawnError{.would_block = true, .code = ENOMEM});
+        return SpawnError{.would_block = true, .code = ENOMEM};
     }
     auto* start = new (memory->start_record) StartRecord{
         .owned_name = std::move(owned_name),
@@ -285,26 +284,23 @@ std::expected<Thread, SpawnError> start_thread(std::string owned_name, std::stri
         return Thread(handle, *memory);
     }
     settle_joined(*memory);
-    return std::unexpected(SpawnError::from_code(error));
+    return SpawnError::from_code(error);
 }
 
-std::expected<Thread, SpawnError> spawn_thread(std::string name, std::size_t stack_size,
-                                               std::function<void()> body) {
+SpawnResult spawn_thread(std::string name, std::size_t stack_size, std::function<void()> body) {
     return start_thread(std::move(name), {}, stack_size, std::move(body), false);
 }
 
-std::expected<Thread, SpawnError> spawn_thread_static_name(std::string_view name,
-                                                           std::size_t stack_size,
-                                                           std::function<void()> body) {
+SpawnResult spawn_thread_static_name(std::string_view name, std::size_t stack_size,
+                                     std::function<void()> body) {
     if (name.data() == nullptr) {
         name = "";
     }
     return start_thread({}, name, stack_size, std::move(body), false);
 }
 
-std::expected<Thread, SpawnError> spawn_thread_near_creator(std::string_view name,
-                                                            std::size_t stack_size,
-                                                            std::function<void()> body) {
+SpawnResult spawn_thread_near_creator(std::string_view name, std::size_t stack_size,
+                                      std::function<void()> body) {
     if (name.data() == nullptr) {
         name = "";
     }

@@ -1,6 +1,8 @@
 """A real `bazel test` of a small suite that depends on the runner through its BUILD.bazel files,
 sharded over three test processes, and of a GoogleTest suite on the runner's GoogleTest layer. Bazel runs without a network: the external repositories it
-would download are replaced by the small ones in tests/bazel/repositories."""
+would download are replaced by the small ones in tests/bazel/repositories. Everything builds with
+--cxxopt=-std=c++17: the GoogleTest suite at that standard, the runner's suite at C++20 through
+its own copts, and the runner's libraries at C++23 through theirs."""
 
 import os
 import re
@@ -37,7 +39,7 @@ JUNIT_START = ('<?xml version="1.0" encoding="UTF-8"?><testsuites><testsuite nam
 
 def bazel_test(*options, target="//:shapes_test"):
     command = ["bazel", "--batch", f"--output_user_root={OUTPUT_ROOT}", "--nohome_rc", "--noworkspace_rc",
-               "test", target, "--cxxopt=-std=c++23", "--spawn_strategy=local",
+               "test", target, "--cxxopt=-std=c++17", "--spawn_strategy=local",
                "--color=no", "--curses=no", "--noshow_progress", "--nocache_test_results",
                *[f"--override_repository={name}={path}" for name, path in REPOSITORIES.items()],
                *options]

@@ -127,7 +127,9 @@ class StandaloneBuild(unittest.TestCase):
                     open(os.path.join(prefix, "include", "runner", "runner", "version.hpp")) as installed:
                 self.assertEqual(installed.read(), source.read())
             pkgconfig = os.path.join(prefix, "lib", "pkgconfig")
-            self.assertEqual(sorted(os.listdir(pkgconfig)), ["runner.pc", "runner_main.pc"])
+            self.assertEqual(sorted(os.listdir(pkgconfig)),
+                             ["runner.pc", "runner_gtest.pc", "runner_gtest_main.pc",
+                              "runner_main.pc"])
             with open(os.path.join(pkgconfig, "runner.pc")) as pc:
                 runner_pc = pc.read()
             self.assertTrue(runner_pc.startswith("prefix=${pcfiledir}/../..\n"), runner_pc)
@@ -137,8 +139,8 @@ class StandaloneBuild(unittest.TestCase):
             installed = {f"-l{name[3:-2]}" for name in os.listdir(os.path.join(prefix, "lib"))
                          if name.endswith(".a")}
             # Every installed library but the main, which runner_main.pc adds before them, and
-            # the GoogleTest and GoogleMock layers, which have no pkg-config file: the runner
-            # first and the platform under it last.
+            # the GoogleTest layer, which has files of its own, and the GoogleMock layer, which has
+            # none: the runner first and the platform under it last.
             own = [flag for flag in libs if flag in installed]
             self.assertEqual(set(own),
                              installed - {"-lrunner_main", "-lrunner_gtest", "-lrunner_gtest_main",
@@ -167,11 +169,11 @@ class StandaloneBuild(unittest.TestCase):
                 out.write(text)
         flags = run(["pkg-config", "--cflags", "--libs", "runner_main"], cwd=example,
                     env={"PKG_CONFIG_PATH": os.path.join(moved, "lib", "pkgconfig")}).stdout.split()
-        # C++23 under the name the build's compiler knows it by (Clang 19 through CMake: c++2b).
-        self.assertTrue({"-std=c++23", "-std=c++2b"} & set(flags), flags)
+        # The standard is the consumer's: README's command gives the runner's minimum.
+        self.assertEqual([flag for flag in flags if flag.startswith("-std")], [])
         self.assertIn(f"-I{moved}/lib/pkgconfig/../../include/runner", flags)
-        run(["g++", *sources, "geometry.cpp", "parser.cpp", "version_tests.cpp", *flags,
-             "-o", "my_tests"], cwd=example)
+        run(["g++", "-std=c++20", *sources, "geometry.cpp", "parser.cpp", "version_tests.cpp",
+             *flags, "-o", "my_tests"], cwd=example)
         done = e2e.run(os.path.join(example, "my_tests"), ["--test-threads", "1"])
         self.assertEqual((done.status, e2e.normalize(done.stdout), done.stderr),
                          (0, EXAMPLE_RUN, b""))

@@ -187,7 +187,7 @@ TEST(ThreadEnd, PanicAfterOkRecordFails) {
 }
 
 TestResult returns_failure() {
-    return std::unexpected(std::string("it went wrong"));
+    return runner::TestResult::failure("it went wrong");
 }
 TestResult returns_success() {
     return {};

@@ -42,7 +42,7 @@ TestResult fails() {
     platform::panic("failure");
 }
 TestResult returns_failure() {
-    return std::unexpected(std::string("returned text"));
+    return runner::TestResult::failure("returned text");
 }
 TestResult waits_for_release() {
     if (!release_waiting.wait()) {
@@ -403,10 +403,9 @@ TEST_F(RunTests, OutputErrorEndsTheRunAtOnce) {
 
 TEST_F(RunTests, WouldBlockRunsTheTestOnTheCoordinatingThread) {
     setup.thread_count = 2;
-    setup.spawn =
-        [](std::string_view, std::size_t,
-           std::function<void()>) -> std::expected<platform::Thread, platform::SpawnError> {
-        return std::unexpected(platform::SpawnError{true, EAGAIN});
+    setup.spawn = [](std::string_view, std::size_t,
+                     std::function<void()>) -> platform::SpawnResult {
+        return platform::SpawnError{true, EAGAIN};
     };
     ran_on = std::thread::id();
     ASSERT_TRUE(run({test("here", &records_thread)}));
@@ -607,10 +606,9 @@ using RunTestsDeathTest = RunTests;
 
 TEST_F(RunTestsDeathTest, SpawnFailureOtherThanWouldBlockIsFatal) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
-    setup.spawn =
-        [](std::string_view, std::size_t,
-           std::function<void()>) -> std::expected<platform::Thread, platform::SpawnError> {
-        return std::unexpected(platform::SpawnError{false, EPERM});
+    setup.spawn = [](std::string_view, std::size_t,
+                     std::function<void()>) -> platform::SpawnResult {
+        return platform::SpawnError{false, EPERM};
     };
     // Serial, and from a launcher, the panic is the coordinating thread's (unnamed here).
     for (const std::size_t threads : {1U, 2U}) {

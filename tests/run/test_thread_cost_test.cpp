@@ -65,7 +65,7 @@ TestResult panics() {
     platform::panic("a failure with a message");
 }
 TestResult returns_failure() {
-    return std::unexpected(std::string("returned text"));
+    return runner::TestResult::failure("returned text");
 }
 
 TestDescriptor entry(std::string_view name, TestFn function) {

@@ -5,6 +5,8 @@
 
 #include "runner/test.hpp"
 
+static_assert(__cplusplus == 202002L);
+
 static int area(int side) { return side * side; }
 
 TC(area_of_one) { CHECK_EQ(area(1), 1); }

@@ -1,7 +1,10 @@
 // A suite in GoogleTest's idiom, built against the runner's GoogleTest layer by Bazel.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
+
+static_assert(__cplusplus == 201703L);
 
 class Stack : public ::testing::Test {
   protected:
@@ -12,6 +15,8 @@ class Stack : public ::testing::Test {
 TEST_F(Stack, Pushes) {
     items_.push_back(3);
     EXPECT_EQ(items_.size(), 3u);
+    const char* label = u8"caf\u00e9";
+    EXPECT_EQ(std::strlen(label), 5u);
 }
 
 TEST_F(Stack, Pops) {
