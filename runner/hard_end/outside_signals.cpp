@@ -6,6 +6,7 @@
 #include "platform/child_process.hpp"
 #include "platform/pause.hpp"
 #include "platform/process.hpp"
+#include "platform/process_id.hpp"
 #include "platform/semaphore.hpp"
 #include "platform/signal_names.hpp"
 #include "platform/standard_streams.hpp"
@@ -98,6 +99,10 @@ void write_error_line(int signal) noexcept {
 }
 
 void on_outside_signal(int signal) {
+    if (in_forked_child()) {
+        // No coordinator there to end a run: the signal does what it does to any process.
+        take_default_action(signal);
+    }
     if (const int ending = ending_signal.load()) {
         // A signal while the process ends: whoever sent it does not want to wait for that end.
         end_by(ending);

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/process.hpp"
+#include "platform/process_id.hpp"
 #include "platform/standard_streams.hpp"
 #include "runner/hard_end/fatal_signals.hpp"
 #include "runner/hard_end/hard_end.hpp"
@@ -37,6 +38,14 @@ std::string termination_message() {
 // A second thread waits instead of cutting the first one's report short; a fault inside the
 // handler aborts at once.
 [[noreturn]] void on_terminate() {
+    if (in_forked_child()) {
+        // A copy of the run: its report on its own standard error, none in the run's.
+        const std::string location = format_location(std::source_location::current());
+        write_all_to_fd(STDERR_FD,
+                        current_thread_panic_report(PanicInfo{termination_message(), location}));
+        let_abort_pass();
+        std::abort();
+    }
     if (!close_report_gate()) {
         let_abort_pass();
         std::abort();
