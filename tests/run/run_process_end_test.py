@@ -4,6 +4,7 @@ failed or passed, goes through quick_exit from inside platform::start and still 
 coverage data (and, built by Clang with its instrumentation, its profile)."""
 
 import os
+import re
 import tempfile
 import time
 import unittest
@@ -18,6 +19,19 @@ AFTER_START = b"main went on after platform::start\n"
 EXIT = ATEXIT + DESTRUCTOR
 # Opens the gate of -Z unstable-options, for --fail-fast.
 UNSTABLE = {"RUNNER_UNSTABLE": "1"}
+
+
+# How each format's report of the one passing test of leaves_a_thread_summing ends.
+PASSED_REPORT_ENDS = {
+    "pretty": b"\ntest result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; 3 filtered out; "
+              b"finished in {time}\n\n",
+    "terse": b"\ntest result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; 3 filtered out; "
+             b"finished in {time}\n\n",
+    "json": b'{ "type": "suite", "event": "ok", "passed": 1, "failed": 0, "ignored": 0, '
+            b'"measured": 0, "filtered_out": 3, "exec_time": {time} }\n',
+    "junit": b'<testcase classname="crate" name="leaves_a_thread_summing" time="0"/>'
+             b'<system-out/><system-err/></testsuite></testsuites>\n',
+}
 
 
 def coverage_files(directory):
@@ -55,17 +69,20 @@ class ProcessEnd(unittest.TestCase):
         # exit would free the static vector that the thread reads (AddressSanitizer: a heap use
         # after free, then a hang); the run ends through quick_exit instead, without returning
         # to main, running atexit handlers or destroying anything.
-        for threads in ("1", "8"):
-            with self.subTest(threads=threads), tempfile.TemporaryDirectory() as coverage_dir:
-                started = time.monotonic()
-                done = run("--test-threads", threads, "--exact", "leaves_a_thread_summing",
-                           coverage_dir=coverage_dir)
-                self.assertLess(time.monotonic() - started, 30)
-                self.assertEqual((done.status, done.stderr), (0, b""))
-                self.assertTrue(e2e.normalize(done.stdout).endswith(
-                    b"\ntest result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; "
-                    b"3 filtered out; finished in {time}\n\n"))
-                self.assertNotEqual(coverage_files(coverage_dir), [])
+        for format_name, report_end in PASSED_REPORT_ENDS.items():
+            for threads in ("1", "8"):
+                with (self.subTest(format=format_name, threads=threads),
+                      tempfile.TemporaryDirectory() as coverage_dir):
+                    started = time.monotonic()
+                    done = run("-Z", "unstable-options", "--format", format_name,
+                               "--test-threads", threads, "--exact", "leaves_a_thread_summing",
+                               coverage_dir=coverage_dir)
+                    self.assertLess(time.monotonic() - started, 30)
+                    self.assertEqual((done.status, done.stderr), (0, b""))
+                    self.assertTrue(
+                        re.sub(rb'"exec_time": [0-9.e-]+', b'"exec_time": {time}',
+                               e2e.normalize(done.stdout)).endswith(report_end), done.stdout)
+                    self.assertNotEqual(coverage_files(coverage_dir), [])
 
     def test_a_run_that_leaves_a_thread_running_ends_at_once_with_its_coverage_data(self):
         with tempfile.TemporaryDirectory() as coverage_dir:
