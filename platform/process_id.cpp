@@ -1,5 +1,6 @@
 #include "platform/process_id.hpp"
 
+#include <pthread.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -22,6 +23,10 @@ void record_run_process() noexcept {
 bool in_forked_child() noexcept {
     const int recorded = run_process.load(std::memory_order_relaxed);
     return recorded != 0 && recorded != current_process_id();
+}
+
+void add_forked_child_hook(void (*hook)()) noexcept {
+    ::pthread_atfork(nullptr, nullptr, hook);
 }
 
 }  // namespace platform

@@ -14,4 +14,8 @@ void record_run_process() noexcept;
 // recorded a process. Async-signal-safe.
 bool in_forked_child() noexcept;
 
+// Has every child that the process forks from now on call `hook` right after the fork, on its
+// one thread, before fork returns there (pthread_atfork). The hook must be async-signal-safe.
+void add_forked_child_hook(void (*hook)()) noexcept;
+
 }  // namespace platform
