@@ -8,11 +8,14 @@
 #include <cstdlib>
 #include <iostream>
 
+#include "platform/process_id.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/stdio_locks.hpp"
 
 // Present in coverage builds that keep it linked.
 extern "C" void __gcov_dump() __attribute__((weak));
+// Present in Clang's instrumented builds (-fprofile-instr-generate).
+extern "C" int __llvm_profile_write_file() __attribute__((weak));
 
 namespace platform {
 
@@ -22,6 +25,17 @@ namespace {
 
 std::atomic<bool> ending{false};
 std::atomic<long> live_threads{0};
+
+// What exit would write through the atexit handlers of coverage and profile runtimes, which
+// quick_exit skips.
+void write_profile_data() noexcept {
+    if (&__gcov_dump != nullptr) {
+        __gcov_dump();
+    }
+    if (&__llvm_profile_write_file != nullptr) {
+        __llvm_profile_write_file();
+    }
+}
 
 }  // namespace
 
@@ -49,6 +63,10 @@ int write_after_stdio(int fd, std::string_view bytes) {
 }
 
 void exit_process(int status) {
+    if (in_forked_child()) {
+        // The run's end is the run's process's: a copy of it tears nothing down.
+        exit_process_at_once(status);
+    }
     ending.store(true);
     std::cout.flush();
     std::cerr.flush();
@@ -56,9 +74,7 @@ void exit_process(int status) {
     if (!LiveThreadCount::any()) {
         std::exit(status);
     }
-    if (&__gcov_dump != nullptr) {
-        __gcov_dump();
-    }
+    write_profile_data();
     std::quick_exit(status);
 }
 

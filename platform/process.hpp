@@ -19,7 +19,9 @@ int write_after_stdio(int fd, std::string_view bytes);
 // exit, so that atexit handlers, static destructors, coverage data and leak checks run. While
 // threads of tests are still running (abandoned, or left behind by their tests) nothing may be
 // destroyed under them: then quick_exit, after the coverage data of a coverage build is
-// written (such a build links with -Wl,-u,__gcov_dump to keep the writer).
+// written (such a build links with -Wl,-u,__gcov_dump to keep the writer), and the profile of
+// a build instrumented by Clang (-fprofile-instr-generate). In a process forked from the run's
+// it ends at once, as exit_process_at_once.
 [[noreturn]] void exit_process(int status);
 
 // Ends the process at once with the status (_exit): for ends inside exit itself.

@@ -3,6 +3,7 @@
 #include <stdio.h>
 
 #include "platform/process.hpp"
+#include "platform/process_id.hpp"
 
 namespace platform {
 
@@ -16,8 +17,18 @@ bool flush_if_unlocked(std::FILE* stream) noexcept {
     return true;
 }
 
+namespace {
+
+// A thread may hold a stream's lock for good: one of a test that still runs, or, in a forked
+// child, one that was holding it in the parent at the fork and does not exist in the child.
+bool locks_may_be_held() noexcept {
+    return LiveThreadCount::any() || in_forked_child();
+}
+
+}  // namespace
+
 void flush_before_own_write(std::FILE* stream) noexcept {
-    if (LiveThreadCount::any()) {
+    if (locks_may_be_held()) {
         flush_if_unlocked(stream);
     } else {
         std::fflush(stream);
@@ -25,7 +36,7 @@ void flush_before_own_write(std::FILE* stream) noexcept {
 }
 
 void flush_stdio_at_end() noexcept {
-    if (LiveThreadCount::any()) {
+    if (locks_may_be_held()) {
         flush_if_unlocked(stdout);
         flush_if_unlocked(stderr);
     } else {

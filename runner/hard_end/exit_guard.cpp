@@ -36,6 +36,15 @@ bool exits_on_a_running_test() {
 
 // Reads the table without locks: the thread that exits may be one that a lock holder waits for.
 void end_if_tests_are_running(std::optional<int> status) {
+    if (in_forked_child()) {
+        // A copy of the run: it reports nothing and ends now with its status, leaving the run's
+        // teardown (the static objects, the exit handlers of the start-up and before, the leak
+        // check) to the run. quick_exit ends it so already.
+        if (status) {
+            exit_process_at_once(*status);
+        }
+        return;
+    }
     if (current_process_id() != guarded_process || process_is_ending()) {
         return;
     }

@@ -10,8 +10,9 @@ namespace platform {
 // that its test left behind, or that no test started) is not blamed on the tests it cuts short:
 // "error: a thread that no running test owns ended the process with status {n}; tests still
 // running: {names}", without " with status {n}" for quick_exit. Only the process that installed
-// it reports: a child that a test forked exits as it asked. _exit cannot be seen. Called once by
-// the platform's start-up.
+// it reports: a child that a test forked exits with the status it asked for, once the exit
+// handlers registered since the start-up have run, and runs no other (nor the static objects'
+// destructors, nor a leak check). _exit cannot be seen. Called once by the platform's start-up.
 void install_exit_guard();
 
 // Lets every later exit of this process pass unreported, with the status it asks for: for a

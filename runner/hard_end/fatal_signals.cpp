@@ -1,8 +1,11 @@
 #include "runner/hard_end/fatal_signals.hpp"
 
+#include <atomic>
+#include <charconv>
 #include <span>
 
 #include "platform/process.hpp"
+#include "platform/process_id.hpp"
 #include "platform/signal_action.hpp"
 #include "platform/signal_names.hpp"
 #include "platform/signal_numbers.hpp"
@@ -60,9 +63,42 @@ void report(int signal) noexcept {
     finish_hard_end_report(cause);
 }
 
+// A forked child's report: one line on its standard error, nothing in the run's report.
+void report_in_forked_child(int signal) noexcept {
+    static constinit std::atomic<bool> reported{false};
+    if (reported.exchange(true)) {
+        return;
+    }
+    const RunningTestTicket ticket = current_test();
+    char test_name[RunningTests::NAME_CAPACITY];
+    std::size_t length = 0;
+    if (ticket.valid() && ticket.table->is_running(ticket)) {
+        length = ticket.table->copy_name(ticket, test_name);
+    }
+    char digits[16];
+    const char* const digits_end =
+        std::to_chars(digits, digits + sizeof digits, current_process_id()).ptr;
+    write_text(STDERR_FD, "error: process ");
+    write_text(STDERR_FD, std::string_view(digits, static_cast<std::size_t>(digits_end - digits)));
+    if (length > 0) {
+        write_text(STDERR_FD, ", forked by test `");
+        write_text(STDERR_FD, std::string_view(test_name, length));
+    } else {
+        write_text(STDERR_FD, ", forked by thread `");
+        write_text(STDERR_FD, current_thread_name());
+    }
+    write_text(STDERR_FD, "`, received ");
+    write_text(STDERR_FD, signal_name(signal));
+    write_text(STDERR_FD, "\n");
+}
+
 // A second faulting thread waits for the end instead of mixing its report in; a fault inside
 // the report ends the process at once.
 void on_fatal_signal(int signal) {
+    if (in_forked_child()) {
+        report_in_forked_child(signal);
+        take_default_action(signal);
+    }
     if (!close_report_gate()) {
         take_default_action(signal);
     }

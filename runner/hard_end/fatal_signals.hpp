@@ -9,7 +9,9 @@ namespace platform {
 // owning test's for all of its threads while it runs; a thread that no running test owns is
 // reported as "error: thread `{thread name}` received {SIGNAME}: no test owns this thread". The
 // handler makes async-signal-safe calls only and runs on the thread's alternate signal stack when
-// it has one. Called once by the platform's start-up.
+// it has one. A process forked from the run's writes only "error: process {pid}, forked by test
+// `{name}`, received {SIGNAME}" (or "forked by thread `{thread name}`") to its standard error.
+// Called once by the platform's start-up.
 void install_fatal_signal_handlers();
 
 // Lets the next SIGABRT take its default action unreported: for an abort that has written its

@@ -6,6 +6,7 @@
 #include "platform/child_process.hpp"
 #include "platform/pause.hpp"
 #include "platform/process.hpp"
+#include "platform/process_id.hpp"
 #include "platform/semaphore.hpp"
 #include "platform/signal_names.hpp"
 #include "platform/standard_streams.hpp"
@@ -98,6 +99,10 @@ void write_error_line(int signal) noexcept {
 }
 
 void on_outside_signal(int signal) {
+    if (in_forked_child()) {
+        // No coordinator there to end a run: the signal does what it does to any process.
+        take_default_action(signal);
+    }
     if (const int ending = ending_signal.load()) {
         // A signal while the process ends: whoever sent it does not want to wait for that end.
         end_by(ending);
@@ -159,10 +164,22 @@ void watch() {
 
 }  // namespace
 
+namespace {
+
+// The watch whose handlers are in place.
+std::atomic<const OutsideSignalWatch*> active_watch{nullptr};
+
+}  // namespace
+
 OutsideSignalWatch::OutsideSignalWatch() {
     if (passing.load()) {
         return;
     }
+    static const bool forked_child_hook_added = [] {
+        add_forked_child_hook(&OutsideSignalWatch::leave_forked_child);
+        return true;
+    }();
+    static_cast<void>(forked_child_hook_added);
     stopping.store(false);
     if (only_the_watcher_takes_signals()) {
         masked_ = previous_mask_.block(OUTSIDE_SIGNALS);
@@ -176,6 +193,22 @@ OutsideSignalWatch::OutsideSignalWatch() {
             set_signal_handler(OUTSIDE_SIGNALS[i], &on_outside_signal, InterruptedCalls::restart);
         }
     }
+    active_watch.store(this);
+}
+
+// No coordinator, no watcher there: a handler that waits for them would hold the signal for
+// good, and a ThreadSanitizer runtime in such a child may never run it at all.
+void OutsideSignalWatch::leave_forked_child() noexcept {
+    const OutsideSignalWatch* const watch = active_watch.load();
+    if (watch == nullptr) {
+        return;
+    }
+    for (const SavedSignalAction& previous : watch->previous_) {
+        previous.put_back();
+    }
+    if (only_the_watcher_takes_signals()) {
+        unblock_signals(OUTSIDE_SIGNALS);
+    }
 }
 
 OutsideSignalWatch::~OutsideSignalWatch() {
@@ -183,6 +216,7 @@ OutsideSignalWatch::~OutsideSignalWatch() {
 }
 
 void OutsideSignalWatch::give_signals_back() noexcept {
+    active_watch.store(nullptr);
     for (const SavedSignalAction& previous : previous_) {
         previous.put_back();
     }

@@ -45,6 +45,8 @@ class OutsideSignalWatch {
   private:
     void stop();
     void give_signals_back() noexcept;
+    // In a child forked during the watch: the signals act there as they did before the watch.
+    static void leave_forked_child() noexcept;
 
     SavedSignalAction previous_[std::size(OUTSIDE_SIGNALS)];
     // The mask of the thread that began the watch, when the watch changed it.

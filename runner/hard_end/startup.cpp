@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "platform/process.hpp"
+#include "platform/process_id.hpp"
 #include "platform/signal_action.hpp"
 #include "platform/signal_numbers.hpp"
 #include "platform/signal_stack.hpp"
@@ -34,6 +35,7 @@ const char* exception_message(const std::exception& error) {
 }  // namespace
 
 int start(int argc, char** argv, void (*main_routine)()) {
+    record_run_process();
     kept_arguments.assign(argv, argv + argc);
     set_current_thread_name("main");
     install_capturing_streams();
@@ -54,6 +56,11 @@ int start(int argc, char** argv, void (*main_routine)()) {
         fatal_panic(exception_message(error));
     } catch (...) {
         fatal_panic("the main routine ended by an exception of unknown type");
+    }
+    // A return to main would run the static destructors under the threads of tests that still
+    // run; the process ends here instead, as every other end with such threads does.
+    if (LiveThreadCount::any()) {
+        exit_process(0);
     }
     return 0;
 }

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "platform/process.hpp"
+#include "platform/process_id.hpp"
 #include "platform/standard_streams.hpp"
 #include "runner/hard_end/fatal_signals.hpp"
 #include "runner/hard_end/hard_end.hpp"
@@ -34,23 +35,34 @@ std::string termination_message() {
     }
 }
 
-// A second thread waits instead of cutting the first one's report short; a fault inside the
-// handler aborts at once.
-[[noreturn]] void on_terminate() {
-    if (!close_report_gate()) {
-        let_abort_pass();
-        std::abort();
-    }
+// The captured output so far of the terminating thread's test, as the run's report shows it.
+void report_thread_output() {
     if (const RunningTestTicket ticket = current_test(); ticket.valid()) {
         report_hard_end_test(ticket);
     } else if (const auto capture = thread_capture()) {
         write_all_to_fd(STDOUT_FD, capture->contents());
     }
+}
+
+// A second thread waits instead of cutting the first one's report short; a fault inside the
+// handler aborts at once. A forked child is a copy of the run, not the run: it writes only its
+// panic report, to its own standard error.
+[[noreturn]] void on_terminate() {
+    const bool in_the_run = !in_forked_child();
+    if (in_the_run && !close_report_gate()) {
+        let_abort_pass();
+        std::abort();
+    }
+    if (in_the_run) {
+        report_thread_output();
+    }
     const std::string message = termination_message();
     const std::string location = format_location(std::source_location::current());
     write_all_to_fd(STDERR_FD, current_thread_panic_report(PanicInfo{message, location}));
-    const std::string_view cause[] = {message};
-    finish_hard_end_report(cause);
+    if (in_the_run) {
+        const std::string_view cause[] = {message};
+        finish_hard_end_report(cause);
+    }
     // This abort has been reported; the fatal-signal report would only repeat it.
     let_abort_pass();
     std::abort();

@@ -6,6 +6,7 @@
 #include "platform/environment.hpp"
 #include "platform/os_thread.hpp"
 #include "platform/process.hpp"
+#include "platform/process_id.hpp"
 #include "platform/standard_streams.hpp"
 #include "runner/runtime/capture.hpp"
 #include "runner/runtime/failure_status.hpp"
@@ -95,6 +96,12 @@ void panic(std::string message, std::source_location location) {
     add_panic_context(message);
     if (!PanicCatch::active()) {
         const std::string where = format_location(location);
+        if (in_forked_child()) {
+            // A copy of the run: unwinding would hand the panic to the run's copy of the test,
+            // which reports into nothing and goes on with the copy of the run. It ends here.
+            write_all_to_fd(STDERR_FD, current_thread_panic_report(PanicInfo{message, where}));
+            exit_process_at_once(FAILURE_STATUS);
+        }
         panic_hook.load()(PanicInfo{message, where});
     }
     throw Panic(std::move(message));

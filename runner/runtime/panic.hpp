@@ -40,7 +40,8 @@ std::string format_location(const std::source_location& location);
 
 // Reports the panic through the hook, then throws Panic. The message ends with the text of
 // the thread's panic context frames (runner/runtime/panic_context.hpp); inside a check that catches
-// panics itself, no report is written.
+// panics itself, no report is written. In a process forked from the run's, outside such a
+// check, the report goes to standard error and the process ends at once with status 101.
 //
 // Called directly, the position is that of the call, which compilers place differently: GCC at
 // the call's "(", Clang at its first character. PLATFORM_PANIC("message") reports the position

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string_view>
 
+#include "platform/process.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/stdio_locks.hpp"
 #include "platform/write_stream.hpp"
@@ -75,20 +76,32 @@ int reopen_on_close(void* cookie) {
 
 }  // namespace
 
-StdioCapture::StdioCapture() : saved_stdout_(stdout), saved_stderr_(stderr) {
-    flush_before_own_write(stdout);
-    flush_before_own_write(stderr);
+StdioCapture::StdioCapture() {
+    // After a run that left threads of tests running, the capturing streams are still in place.
+    saved_stdout_ = stdout == captured_out.capturing.load() ? captured_out.original.load() : stdout;
+    saved_stderr_ = stderr == captured_err.capturing.load() ? captured_err.original.load() : stderr;
+    flush_before_own_write(saved_stdout_);
+    flush_before_own_write(saved_stderr_);
     captured_out.original.store(saved_stdout_);
     captured_err.original.store(saved_stderr_);
-    if (std::FILE* const out = capturing_stream(STDOUT_FD)) {
+    // Assigned only when it changes: a thread left running by an earlier run may read it.
+    if (std::FILE* const out = capturing_stream(STDOUT_FD); out != nullptr && stdout != out) {
         stdout = out;
     }
-    if (std::FILE* const err = capturing_stream(STDERR_FD)) {
+    if (std::FILE* const err = capturing_stream(STDERR_FD); err != nullptr && stderr != err) {
         stderr = err;
     }
 }
 
 StdioCapture::~StdioCapture() {
+    // A thread of a test that still runs may read `stdout` or `stderr` at any moment, and
+    // nothing orders that read with a store here: the capturing streams stay for the rest of
+    // the process, writing straight to the descriptors for the threads that capture nothing.
+    if (LiveThreadCount::any()) {
+        flush_before_own_write(saved_stdout_);
+        flush_before_own_write(saved_stderr_);
+        return;
+    }
     stdout = saved_stdout_;
     stderr = saved_stderr_;
 }

@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "fd_redirect.hpp"
+#include "platform/process.hpp"
 #include "runner/runtime/capture.hpp"
 #include "runner/runtime/thread.hpp"
 
@@ -74,6 +75,34 @@ TEST_F(StdioCaptureTest, TheOriginalStreamsComeBackUntouched) {
     platform::set_thread_capture(nullptr);
     EXPECT_EQ(out.take(), "after the run");
     EXPECT_EQ(buffer->contents(), "");
+}
+
+// A thread of a test that outlives the run may read `stdout` at any time: the capture leaves the
+// capturing streams to it, and the next capture takes them over and puts the originals back.
+TEST_F(StdioCaptureTest, WhileThreadsOfTestsLiveTheCapturingStreamsStay) {
+    std::FILE* const original_out = stdout;
+    std::FILE* const original_err = stderr;
+    std::FILE* capturing_out = nullptr;
+    platform::LiveThreadCount::add();
+    {
+        const platform::StdioCapture stdio;
+        capturing_out = stdout;
+    }
+    EXPECT_EQ(stdout, capturing_out);
+    EXPECT_NE(stderr, original_err);
+    {
+        platform_tests::FdRedirect out(STDOUT_FILENO);
+        std::printf("straight through");
+        EXPECT_EQ(out.take(), "straight through");
+    }
+    {
+        const platform::StdioCapture stdio;
+        EXPECT_EQ(stdout, capturing_out);
+        platform::LiveThreadCount::remove();
+    }
+    EXPECT_EQ(stdout, original_out);
+    EXPECT_EQ(stderr, original_err);
+    EXPECT_EQ(::fileno(stdout), STDOUT_FILENO);
 }
 
 TEST_F(StdioCaptureTest, WhatTheOriginalStreamHeldIsWrittenBeforeTheCapture) {

@@ -8,6 +8,7 @@ under an address-space limit; the memory-limit test runs on the default build on
 
 import json
 import os
+import re
 import resource
 import signal
 import subprocess
@@ -23,9 +24,9 @@ SIGNALS_TO_THE_RUNNER = "handle_segv=0:handle_sigbus=0:handle_sigfpe=0:handle_si
 
 
 def sanitizer_options():
-    """Leaves the fatal signals to the runner; a forked child that exits is not leak-checked."""
+    """Leaves the fatal signals to the runner."""
     options = {}
-    for name, extra in (("ASAN_OPTIONS", SIGNALS_TO_THE_RUNNER + ":detect_leaks=0"),
+    for name, extra in (("ASAN_OPTIONS", SIGNALS_TO_THE_RUNNER),
                         ("TSAN_OPTIONS", SIGNALS_TO_THE_RUNNER)):
         inherited = os.environ.get(name)
         options[name] = f"{inherited}:{extra}" if inherited else extra
@@ -255,6 +256,78 @@ class MachineFormats(unittest.TestCase):
                                  [failed_event(name, f"{name} wrote this\n".encode())])
 
 
+# The fixture holds 24 tests: each run here leaves out 23.
+PASSED = {
+    "pretty": b"\nrunning 1 test\ntest {name} ... ok\n\ntest result: ok. 1 passed; 0 failed; "
+              b"0 ignored; 0 measured; 23 filtered out; finished in {time}\n\n",
+    "terse": b"\nrunning 1 test\n.\ntest result: ok. 1 passed; 0 failed; 0 ignored; 0 measured; "
+             b"23 filtered out; finished in {time}\n\n",
+    "json": b'{ "type": "suite", "event": "started", "test_count": 1 }\n'
+            b'{ "type": "test", "event": "started", "name": "{name}" }\n'
+            b'{ "type": "test", "name": "{name}", "event": "ok" }\n'
+            b'{ "type": "suite", "event": "ok", "passed": 1, "failed": 0, "ignored": 0, '
+            b'"measured": 0, "filtered_out": 23, "exec_time": {time} }\n',
+    "junit": b'<?xml version="1.0" encoding="UTF-8"?><testsuites><testsuite name="test" '
+             b'package="test" id="0" errors="0" failures="0" tests="1" skipped="0" >'
+             b'<testcase classname="crate" name="{name}" time="{time}"/>'
+             b'<system-out/><system-err/></testsuite></testsuites>\n',
+}
+PANIC_NOTE = (b"note: set the environment variable RUNNER_BACKTRACE=1 to print a backtrace with "
+              b"each panic report\n")
+# Each test forks a child and passes when the child ended as its end asks; what the child
+# writes to its standard error, pid, thread id and place in the code normalized.
+FORKED_CHILDREN = [
+    ("forks_a_child_that_exits_with_0", b""),
+    ("forks_a_child_that_panics",
+     b"\nthread '{thread}' ({id}) panicked at {place}:\nthe child panics\n" + PANIC_NOTE),
+    ("forks_a_child_that_segfaults",
+     b"error: process {pid}, forked by test `forks_a_child_that_segfaults`, received SIGSEGV\n"),
+    ("forks_a_child_that_takes_sigterm", b""),
+    ("forks_a_child_that_terminates",
+     b"\nthread '{thread}' ({id}) panicked at {place}:\n"
+     b"the program was terminated without an exception in flight\n" + PANIC_NOTE),
+]
+_EXEC_TIME = re.compile(rb'"exec_time": [0-9.e-]+|time="[0-9.]+"')
+_CHILD_PID = re.compile(rb"process [0-9]+,")
+_PLACE = re.compile(rb"thread '[^']*' \(\{id\}\) panicked at [^\n]*:[0-9]+:[0-9]+:")
+
+
+def normalized_report(output):
+    return _EXEC_TIME.sub(lambda match: b'"exec_time": {time}' if match.group().startswith(b'"')
+                          else b'time="{time}"', e2e.normalize(output))
+
+
+def normalized_child_stderr(output):
+    output = _CHILD_PID.sub(b"process {pid},", e2e.normalize(output))
+    return _PLACE.sub(b"thread '{thread}' ({id}) panicked at {place}:", output)
+
+
+class ForkedChildren(unittest.TestCase):
+    """A child that a test forks is a copy of the run, not the run: its crash, exit, panic or
+    end by a signal reaches its own standard error only, never the run's report or files, and
+    the parent's test passes."""
+
+    def test_what_ends_a_child_stays_out_of_the_runs_report_and_files(self):
+        with tempfile.TemporaryDirectory() as folder:
+            xml = os.path.join(folder, "test.xml")
+            for name, child_stderr in FORKED_CHILDREN:
+                for format_name, report in PASSED.items():
+                    for threads in ("1", "8"):
+                        with self.subTest(test=name, format=format_name, threads=threads):
+                            done = run("-Z", "unstable-options", "--format", format_name,
+                                       "--test-threads", threads, "--exact", name,
+                                       env={**UNSTABLE, "XML_OUTPUT_FILE": xml})
+                            self.assertEqual(
+                                (done.status, normalized_child_stderr(done.stderr)),
+                                (0, child_stderr))
+                            self.assertEqual(normalized_report(done.stdout),
+                                             report.replace(b"{name}", name.encode()))
+                            suite = e2e.xml_root(self, xml).find("testsuite")
+                            self.assertEqual(
+                                [(case.get("name"), len(case)) for case in suite.iter("testcase")],
+                                [(name, 0)])
+
+
 class JunitFileAfterAHardEnd(unittest.TestCase):
     """The XML_OUTPUT_FILE file stays a well-formed document that names the test that ended the
     run, whatever ended it."""
@@ -288,7 +361,7 @@ class JunitFileAfterAHardEnd(unittest.TestCase):
         # The arguments, what ended the run, the test that ended it, the tests that were still
         # running and the one that had passed.
         cases = [
-            (["--test-threads", "1", "forks_a_child_that_exits", "segfaults"],
+            (["--test-threads", "1", "--exact", "forks_a_child_that_exits", "segfaults"],
              "test `segfaults` received SIGSEGV", "segfaults", [], "forks_a_child_that_exits"),
             ([*PARALLEL, "--exact", "exits_with_3", "sleeps_for_a_minute_too"],
              "the process exited with status 3", "exits_with_3", ["sleeps_for_a_minute_too"],

@@ -12,7 +12,6 @@ import e2e
 
 FIXTURE = "runner_held_stream_fixture"
 GATE = {"RUNNER_UNSTABLE": ""}
-SANITIZER = os.environ.get("PROJECT_SANITIZER", "")
 # Far above a run of a test with a limit of one second, far below CTest's own limit.
 BOUND = 30
 _EXEC_TIME = re.compile(rb'"exec_time": [0-9.e-]+')
@@ -74,10 +73,6 @@ class HeldLocks(unittest.TestCase):
             for format_name, report in REPORTS.items():
                 for threads in ("1", "8"):
                     with self.subTest(test=name, format=format_name, threads=threads):
-                        if name == "holds_stdout" and SANITIZER == "thread":
-                            # ThreadSanitizer reports the test's read of `stdout` against the
-                            # runner's restore of it at the end of the run, which it never joins.
-                            self.skipTest("the abandoned test reads `stdout` unsynchronized")
                         status, stdout, stderr = run_bounded(
                             self, ["-Z", "unstable-options", "--format", format_name,
                                    "--test-threads", threads, "--exact", name], open_stdin)
