@@ -164,13 +164,25 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
         junit_out.emplace(JunitFileOutput{*junit_file, junit_progress});
         junit_hard_end.emplace(junit_file->fd(), junit_progress);
     }
+    const std::optional<LayerDocuments>& documents = entry.overlay.documents;
+    std::optional<LogFile> json_file = create_output_file(
+        documents && entry.writes_junit_file ? documents->json_file : std::nullopt);
+    std::optional<LayerDocumentOutput> layer_documents;
+    if (documents) {
+        layer_documents.emplace(LayerDocumentOutput{
+            .xml_file = junit_file && documents->xml_file ? &*junit_file : nullptr,
+            .json_file = json_file ? &*json_file : nullptr,
+            .parameters = documents->parameters,
+        });
+    }
     // Tells Bazel that this program runs only its shard's part.
     touch_or_exit(protocol.shard_status_file);
     // Stays behind when the process ends before its report is complete.
     touch_or_exit(protocol.premature_exit_file);
     const auto outputs = make_run_report(
         options, output, setup.thread_count > 1, name_width_for(tests, options, setup.shard),
-        log_file ? &*log_file : nullptr, junit_out ? &*junit_out : nullptr);
+        log_file ? &*log_file : nullptr, junit_out ? &*junit_out : nullptr,
+        layer_documents ? &*layer_documents : nullptr);
     RunHardEndReport hard_end(options.format, report_fd.fd(),
                               junit_hard_end ? &*junit_hard_end : nullptr);
     const platform::HardEndReportScope hard_end_scope(hard_end);

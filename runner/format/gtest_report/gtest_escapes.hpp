@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Text as GoogleTest's documents escape it.
+namespace runner::gtest_report {
+
+// A double-quoted XML attribute: & < > ' " escaped, tab, line feed and carriage return as
+// character references, the other control characters left out.
+std::string xml_attribute(std::string_view text);
+
+// A CDATA section: "]]>" split as "]]>]]&gt;<![CDATA[", control characters but tab, line feed
+// and carriage return left out.
+std::string cdata(std::string_view text);
+
+// The inside of a JSON string, '/' escaped as well.
+std::string json_string(std::string_view text);
+
+}  // namespace runner::gtest_report
