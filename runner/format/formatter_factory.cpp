@@ -58,7 +58,8 @@ std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, cons
     if (layer_documents != nullptr) {
         if (layer_documents->xml_file != nullptr) {
             report->add(std::make_unique<gtest_report::GTestXmlFormatter>(
-                *layer_documents->xml_file, layer_documents->parameters));
+                *layer_documents->xml_file, layer_documents->parameters,
+                gtest_report::ReportClock{}, layer_documents->xml_progress));
         }
         if (layer_documents->json_file != nullptr) {
             report->add(std::make_unique<gtest_report::GTestJsonFormatter>(

@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <memory>
 
+#include "runner/format/gtest_report/xml_file_hard_end.hpp"
 #include "runner/format/junit/junit_file_formatter.hpp"
 #include "runner/format/writer.hpp"
 #include "runner/options/run_options.hpp"
@@ -39,6 +40,8 @@ struct LayerDocumentOutput {
     Writer* xml_file = nullptr;
     Writer* json_file = nullptr;
     LayerTestParameters (*parameters)(const TestDescriptor&) = nullptr;
+    // Where the XML document stands for a hard end that completes it (may be null).
+    gtest_report::XmlFileProgress* xml_progress = nullptr;
 };
 
 // Every output of a run, one event at a time: the log line (when `log_file` is not null),

@@ -214,5 +214,66 @@ class Report(Scratch):
         self.assertLess(abs(started.timestamp() - time.time()), 600)
 
 
+class HardEnd(Scratch):
+    def assert_totals_match_the_cases(self, root):
+        """Every total of the document is what its elements hold."""
+        suites = root.findall("testsuite")
+        for name in ("tests", "failures", "disabled", "errors"):
+            self.assertEqual(int(root.get(name)), sum(int(suite.get(name)) for suite in suites),
+                             name)
+        for suite in suites:
+            cases = suite.findall("testcase")
+            self.assertEqual(int(suite.get("tests")), len(cases))
+            self.assertEqual(int(suite.get("failures")),
+                             sum(1 for case in cases if case.find("failure") is not None))
+            self.assertEqual(int(suite.get("errors")),
+                             sum(1 for case in cases if case.find("error") is not None))
+            self.assertEqual(int(suite.get("disabled")),
+                             sum(1 for case in cases if case.get("result") == "suppressed"))
+            self.assertEqual(int(suite.get("skipped")),
+                             sum(1 for case in cases if case.find("skipped") is not None))
+
+    def test_the_running_test_is_an_error_of_its_suite_after_a_crash(self):
+        path = self.path("bazel.xml")
+        done = e2e.run("gtest_hard_end_fixture", ["--format", "pretty"],
+                       env={"XML_OUTPUT_FILE": path})
+        self.assertEqual(done.status, -6, done.stderr)
+        root = e2e.xml_root(self, path)
+        self.assert_totals_match_the_cases(root)
+        self.assertEqual([suite.get("name") for suite in root.findall("testsuite")],
+                         ["Before", "Crash"])
+        self.assertEqual((root.get("tests"), root.get("failures"), root.get("errors")),
+                         ("5", "1", "1"))
+        crash = root.find('./testsuite[@name="Crash"]')
+        self.assertEqual([case.get("name") for case in crash.findall("testcase")],
+                         ["Passes", "Ends"])
+        ended = crash.find('./testcase[@name="Ends"]')
+        self.assertEqual([(child.tag, child.attrib) for child in ended],
+                         [("error", {"message": "test `Crash.Ends` received SIGABRT"})])
+        self.assertEqual((ended.get("status"), ended.get("classname")), ("run", "Crash"))
+        self.assertRegex(ended.get("timestamp"), _XML_TIMESTAMP)
+        self.assertTrue(ended.get("file").endswith("hard_end_fixture.cpp"))
+
+    def test_every_test_running_at_an_exit_is_an_error(self):
+        path = self.path("bazel.xml")
+        for threads in ("1", "3"):
+            with self.subTest(threads=threads):
+                done = e2e.run("gtest_hard_end_fixture", ["--format", "pretty",
+                                                          "--test-threads", threads],
+                               env={"XML_OUTPUT_FILE": path, "HARD_END": "exit"})
+                self.assertEqual(done.status, 101, done.stderr)
+                root = e2e.xml_root(self, path)
+                self.assert_totals_match_the_cases(root)
+                errors = [case for case in root.iter("testcase") if case.find("error") is not None]
+                self.assertIn("Ends", [case.get("name") for case in errors])
+                for case in errors:
+                    self.assertEqual(case.find("error").get("message"),
+                                     "the process exited with status 3")
+                # Each test is in the document once.
+                names = [(case.get("classname"), case.get("name"))
+                         for case in root.iter("testcase")]
+                self.assertEqual(len(names), len(set(names)))
+
+
 if __name__ == "__main__":
     unittest.main()

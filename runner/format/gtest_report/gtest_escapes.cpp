@@ -9,40 +9,32 @@ bool is_dropped_control(char c) {
 
 }  // namespace
 
+std::string_view xml_attribute_form(const char& byte) noexcept {
+    switch (byte) {
+        case '<':
+            return "&lt;";
+        case '>':
+            return "&gt;";
+        case '&':
+            return "&amp;";
+        case '\'':
+            return "&apos;";
+        case '"':
+            return "&quot;";
+        case '\n':
+            return "&#x0A;";
+        case '\r':
+            return "&#x0D;";
+        case '\t':
+            return "&#x09;";
+        default:
+            return is_dropped_control(byte) ? std::string_view() : std::string_view(&byte, 1);
+    }
+}
+
 std::string xml_attribute(std::string_view text) {
     std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '\'':
-                escaped += "&apos;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            case '\n':
-                escaped += "&#x0A;";
-                break;
-            case '\r':
-                escaped += "&#x0D;";
-                break;
-            case '\t':
-                escaped += "&#x09;";
-                break;
-            default:
-                if (!is_dropped_control(c)) {
-                    escaped += c;
-                }
-        }
-    }
+    xml_attribute_to(text, [&escaped](std::string_view piece) { escaped += piece; });
     return escaped;
 }
 

@@ -1,5 +1,7 @@
 #include "runner/format/gtest_report/gtest_xml_formatter.hpp"
 
+#include <algorithm>
+
 #include "platform/propagate.hpp"
 #include "runner/format/gtest_report/gtest_escapes.hpp"
 
@@ -85,17 +87,63 @@ std::string xml_document(const ReportCases& cases) {
 
 IoResult GTestXmlFormatter::on_run_started(std::size_t, std::optional<std::uint64_t>) {
     cases_.run_started();
+    if (progress_ != nullptr) {
+        progress_->run_timestamp = timestamp(cases_, cases_.totals().started_ms);
+        progress_->run_started_ns = cases_.clock().monotonic_ns();
+        progress_->begun = true;
+    }
     return {};
 }
 
 IoResult GTestXmlFormatter::on_test_started(const TestRef& test) {
     cases_.test_started(test);
+    if (progress_ != nullptr) {
+        progress_->started_at[test.entry] = timestamp(cases_, cases_.clock().now_ms());
+    }
     return {};
 }
 
 IoResult GTestXmlFormatter::on_test_finished(const FinishedTest& test, const ReportState&) {
     cases_.test_finished(test);
+    if (progress_ != nullptr) {
+        keep_suite(suite_and_name(*test.entry).first, test.sequence);
+        const ReportTotals totals = cases_.totals();
+        progress_->tests = totals.tests;
+        progress_->failures = totals.failures;
+        progress_->disabled = totals.disabled;
+    }
     return {};
+}
+
+void GTestXmlFormatter::keep_suite(std::string_view name, std::size_t sequence) {
+    const ReportSuite suite = cases_.suite_named(name);
+    XmlSuiteSnapshot snapshot{
+        .name = suite.name,
+        .tests = suite.cases.size(),
+        .failures = suite.failures,
+        .disabled = suite.disabled,
+        .skipped = suite.skipped,
+        .time = seconds_text(suite.time_ms),
+        .timestamp = timestamp(
+            cases_, suite.started_ms != 0 ? suite.started_ms : cases_.totals().started_ms),
+        .first_sequence = sequence,
+    };
+    for (const ReportCase& test : suite.cases) {
+        snapshot.cases += testcase(cases_, test);
+    }
+    std::vector<XmlSuiteSnapshot>& suites = progress_->suites;
+    for (XmlSuiteSnapshot& kept : suites) {
+        if (kept.name == snapshot.name) {
+            snapshot.first_sequence = std::min(kept.first_sequence, sequence);
+            kept = std::move(snapshot);
+            return;
+        }
+    }
+    auto at = suites.begin();
+    while (at != suites.end() && at->first_sequence < sequence) {
+        ++at;
+    }
+    suites.insert(at, std::move(snapshot));
 }
 
 IoResult GTestXmlFormatter::on_run_finished(const ReportState&) {

@@ -1,6 +1,7 @@
 #include "runner/format/gtest_report/report_cases.hpp"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <variant>
@@ -25,19 +26,23 @@ std::string unrecorded_failure(const TestOutcome& outcome) {
 
 }  // namespace
 
+std::string_view seconds_text(std::int64_t milliseconds, std::span<char, 32> room) noexcept {
+    const std::uint64_t whole = milliseconds < 0 ? 0 : static_cast<std::uint64_t>(milliseconds);
+    char* at = std::to_chars(room.data(), room.data() + 24, whole / 1000).ptr;
+    std::uint64_t fraction = whole % 1000;
+    if (fraction != 0) {
+        *at++ = '.';
+        for (std::uint64_t unit = 100; fraction != 0; unit /= 10) {
+            *at++ = static_cast<char>('0' + fraction / unit);
+            fraction %= unit;
+        }
+    }
+    return std::string_view(room.data(), static_cast<std::size_t>(at - room.data()));
+}
+
 std::string seconds_text(std::int64_t milliseconds) {
-    std::string text = std::to_string(milliseconds / 1000);
-    std::int64_t fraction = milliseconds % 1000;
-    if (fraction == 0) {
-        return text;
-    }
-    char digits[8];
-    std::snprintf(digits, sizeof digits, "%03d", static_cast<int>(fraction));
-    std::string_view shown(digits, 3);
-    while (shown.back() == '0') {
-        shown.remove_suffix(1);
-    }
-    return text + "." + std::string(shown);
+    char room[32];
+    return std::string(seconds_text(milliseconds, room));
 }
 
 std::string timestamp_text(const platform::LocalTime& time, bool with_milliseconds) {
@@ -120,8 +125,9 @@ void ReportCases::run_finished() {
     run_time_ms_ = clock_.now_ms() - run_started_ms_;
 }
 
-std::vector<ReportSuite> ReportCases::suites() const {
-    std::vector<ReportCase> ordered = cases_;
+namespace {
+
+std::vector<ReportSuite> grouped(std::vector<ReportCase> ordered) {
     std::stable_sort(ordered.begin(), ordered.end(), [](const ReportCase& a, const ReportCase& b) {
         return a.sequence < b.sequence;
     });
@@ -151,6 +157,23 @@ std::vector<ReportSuite> ReportCases::suites() const {
         suite->cases.push_back(std::move(test));
     }
     return suites;
+}
+
+}  // namespace
+
+std::vector<ReportSuite> ReportCases::suites() const {
+    return grouped(cases_);
+}
+
+ReportSuite ReportCases::suite_named(std::string_view name) const {
+    std::vector<ReportCase> found;
+    for (const ReportCase& test : cases_) {
+        if (test.suite == name) {
+            found.push_back(test);
+        }
+    }
+    std::vector<ReportSuite> suites = grouped(std::move(found));
+    return suites.empty() ? ReportSuite{.name = std::string(name)} : std::move(suites.front());
 }
 
 ReportTotals ReportCases::totals() const {

@@ -3,11 +3,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
 
+#include "platform/monotonic_clock.hpp"
 #include "platform/wall_clock.hpp"
 #include "runner/options_overlay.hpp"
 #include "runner/report/finished_test.hpp"
@@ -21,10 +23,14 @@ namespace runner::gtest_report {
 struct ReportClock {
     std::int64_t (*now_ms)() = &platform::wall_clock_ms;
     platform::LocalTime (*local_time)(std::int64_t unix_ms) = &platform::local_time;
+    std::int64_t (*monotonic_ns)() = &platform::monotonic_now_ns;
 };
 
 // Milliseconds as GoogleTest's documents give seconds: "1.503", "0.02", "0".
 std::string seconds_text(std::int64_t milliseconds);
+
+// The same in `room`, allocating nothing, for signal handlers.
+std::string_view seconds_text(std::int64_t milliseconds, std::span<char, 32> room) noexcept;
 
 // "2027-01-04T13:32:36.632", or without the milliseconds "2027-01-04T13:32:36".
 std::string timestamp_text(const platform::LocalTime& time, bool with_milliseconds);
@@ -83,10 +89,13 @@ class ReportCases {
 
     // The suites in the order of their first test in the run, each test in its run's order.
     std::vector<ReportSuite> suites() const;
+    // The one suite of that name, as suites() gives it.
+    ReportSuite suite_named(std::string_view name) const;
     ReportTotals totals() const;
     platform::LocalTime local_time(std::int64_t unix_ms) const {
         return clock_.local_time(unix_ms);
     }
+    const ReportClock& clock() const { return clock_; }
 
   private:
     LayerTestParameters (*parameters_)(const TestDescriptor&);
