@@ -128,9 +128,8 @@ void ReportCases::run_finished() {
 namespace {
 
 std::vector<ReportSuite> grouped(std::vector<ReportCase> ordered) {
-    std::stable_sort(ordered.begin(), ordered.end(), [](const ReportCase& a, const ReportCase& b) {
-        return a.sequence < b.sequence;
-    });
+    std::sort(ordered.begin(), ordered.end(),
+              [](const ReportCase& a, const ReportCase& b) { return a.sequence < b.sequence; });
     std::vector<ReportSuite> suites;
     for (ReportCase& test : ordered) {
         auto suite = std::find_if(suites.begin(), suites.end(), [&test](const ReportSuite& found) {
