@@ -15,6 +15,7 @@
 #include "platform/propagate.hpp"
 #include "platform/standard_streams.hpp"
 #include "runner/format/formatter_factory.hpp"
+#include "runner/format/gtest_report/xml_file_hard_end.hpp"
 #include "runner/format/hard_end_report.hpp"
 #include "runner/format/junit/junit_file_hard_end.hpp"
 #include "runner/format/log/log_file.hpp"
@@ -215,15 +216,40 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
         junit_out.emplace(JunitFileOutput{*junit_file, junit_progress});
         junit_hard_end.emplace(junit_file->fd(), junit_progress);
     }
+    const std::optional<LayerDocuments>& documents = entry.overlay.documents;
+    std::optional<LogFile> json_file = create_output_file(
+        documents && entry.writes_junit_file ? documents->json_file : std::nullopt);
+    std::optional<LayerDocumentOutput> layer_documents;
+    gtest_report::XmlFileProgress xml_progress;
+    std::optional<gtest_report::XmlFileHardEnd> xml_hard_end;
+    if (documents) {
+        const bool layer_xml = junit_file && documents->xml_file;
+        layer_documents.emplace(LayerDocumentOutput{
+            .xml_file = layer_xml ? &*junit_file : nullptr,
+            .json_file = json_file ? &*json_file : nullptr,
+            .parameters = documents->parameters,
+            .xml_progress = &xml_progress,
+        });
+        xml_progress.parameters = documents->parameters;
+        if (layer_xml) {
+            xml_hard_end.emplace(junit_file->fd(), xml_progress);
+        }
+    }
     // Tells Bazel that this program runs only its shard's part.
     touch_or_exit(protocol.shard_status_file);
     // Stays behind when the process ends before its report is complete.
     touch_or_exit(protocol.premature_exit_file);
     const auto outputs = make_run_report(
         options, output, setup.thread_count > 1, name_width_for(tests, options, setup.shard),
-        log_file ? &*log_file : nullptr, junit_out ? &*junit_out : nullptr);
-    RunHardEndReport hard_end(options.format, report_fd.fd(),
-                              junit_hard_end ? &*junit_hard_end : nullptr);
+        log_file ? &*log_file : nullptr, junit_out ? &*junit_out : nullptr,
+        layer_documents ? &*layer_documents : nullptr);
+    platform::HardEndReport* file_hard_end = nullptr;
+    if (xml_hard_end) {
+        file_hard_end = &*xml_hard_end;
+    } else if (junit_hard_end) {
+        file_hard_end = &*junit_hard_end;
+    }
+    RunHardEndReport hard_end(options.format, report_fd.fd(), file_hard_end);
     const platform::HardEndReportScope hard_end_scope(hard_end);
     // From here a signal from outside ends the run with its report.
     platform::OutsideSignalWatch outside_signals;

@@ -6,6 +6,24 @@
 
 namespace runner {
 
+struct TestDescriptor;
+
+// A test's parameters as a layer's documents name them; null where it has none.
+struct LayerTestParameters {
+    const char* type_param = nullptr;
+    const char* value_param = nullptr;
+};
+
+// The layer's own report documents (GoogleTest's), in place of the runner's JUnit document.
+struct LayerDocuments {
+    // The XML_OUTPUT_FILE document (and `junit_file`'s) is written in the layer's XML form.
+    bool xml_file = true;
+    // Where the layer's JSON document is written, if anywhere.
+    std::optional<std::string> json_file = std::nullopt;
+    // The parameters of one of the layer's tests.
+    LayerTestParameters (*parameters)(const TestDescriptor&) = nullptr;
+};
+
 // What a layer's own flags set in a run's options, as values. The entry takes each as if the
 // option it stands for followed the arguments: one that the arguments give as well is given
 // twice, and the unstable ones open the unstable options for the arguments too.
@@ -32,6 +50,8 @@ struct OptionsOverlay {
     // This process's shard of the tests when the process has none of Bazel's own; read and
     // checked as Bazel's would be.
     std::optional<Shard> shard = std::nullopt;
+    // Set: the run's documents are the layer's.
+    std::optional<LayerDocuments> documents = std::nullopt;
 };
 
 }  // namespace runner

@@ -3,6 +3,8 @@
 #include "runner/format/console/pretty_formatter.hpp"
 #include "runner/format/console/terse_formatter.hpp"
 #include "runner/format/fan_out.hpp"
+#include "runner/format/gtest_report/gtest_json_formatter.hpp"
+#include "runner/format/gtest_report/gtest_xml_formatter.hpp"
 #include "runner/format/json/json_formatter.hpp"
 #include "runner/format/junit/junit_file_formatter.hpp"
 #include "runner/format/junit/junit_formatter.hpp"
@@ -46,13 +48,24 @@ std::unique_ptr<ReportFormatter> make_listing_formatter(const RunOptions& option
 std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, const ReportOutput& out,
                                                  bool multithreaded, std::size_t name_width,
                                                  Writer* log_file,
-                                                 const JunitFileOutput* junit_file) {
+                                                 const JunitFileOutput* junit_file,
+                                                 const LayerDocumentOutput* layer_documents) {
     auto report = std::make_unique<FanOut>();
     if (log_file != nullptr) {
         report->add(std::make_unique<LogFormatter>(*log_file));
     }
     report->add(make_run_formatter(options, out, multithreaded, name_width));
-    if (junit_file != nullptr) {
+    if (layer_documents != nullptr) {
+        if (layer_documents->xml_file != nullptr) {
+            report->add(std::make_unique<gtest_report::GTestXmlFormatter>(
+                *layer_documents->xml_file, layer_documents->parameters,
+                gtest_report::ReportClock{}, layer_documents->xml_progress));
+        }
+        if (layer_documents->json_file != nullptr) {
+            report->add(std::make_unique<gtest_report::GTestJsonFormatter>(
+                *layer_documents->json_file, layer_documents->parameters));
+        }
+    } else if (junit_file != nullptr) {
         report->add(
             std::make_unique<junit::JunitFileFormatter>(junit_file->file, junit_file->progress));
     }

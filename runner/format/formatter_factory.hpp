@@ -3,9 +3,11 @@
 #include <cstddef>
 #include <memory>
 
+#include "runner/format/gtest_report/xml_file_hard_end.hpp"
 #include "runner/format/junit/junit_file_formatter.hpp"
 #include "runner/format/writer.hpp"
 #include "runner/options/run_options.hpp"
+#include "runner/options_overlay.hpp"
 #include "runner/report/report_formatter.hpp"
 
 namespace runner {
@@ -32,13 +34,23 @@ struct JunitFileOutput {
     junit::JunitFileProgress& progress;
 };
 
+// A layer's own documents of a run, which take the JUnit file's place: the XML file (may be null)
+// and the JSON file (may be null).
+struct LayerDocumentOutput {
+    Writer* xml_file = nullptr;
+    Writer* json_file = nullptr;
+    LayerTestParameters (*parameters)(const TestDescriptor&) = nullptr;
+    // Where the XML document stands for a hard end that completes it (may be null).
+    gtest_report::XmlFileProgress* xml_progress = nullptr;
+};
+
 // Every output of a run, one event at a time: the log line (when `log_file` is not null),
 // the chosen format, then the JUnit file's document (when `junit_file` is not null), whatever
-// the format.
-std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, const ReportOutput& out,
-                                                 bool multithreaded, std::size_t name_width,
-                                                 Writer* log_file,
-                                                 const JunitFileOutput* junit_file = nullptr);
+// the format; with `layer_documents`, the layer's documents in place of the JUnit file's.
+std::unique_ptr<ReportFormatter> make_run_report(
+    const RunOptions& options, const ReportOutput& out, bool multithreaded, std::size_t name_width,
+    Writer* log_file, const JunitFileOutput* junit_file = nullptr,
+    const LayerDocumentOutput* layer_documents = nullptr);
 
 // Every output of a listing: the format's line, then the log line (when `log_file` is not null).
 std::unique_ptr<ReportFormatter> make_listing_report(const RunOptions& options,

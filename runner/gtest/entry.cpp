@@ -1,6 +1,7 @@
 #include "runner/gtest/entry.hpp"
 
 #include <atomic>
+#include <fstream>
 #include <optional>
 #include <span>
 #include <string>
@@ -12,7 +13,9 @@
 #include "runner/gtest/death_child.hpp"
 #include "runner/gtest/filter.hpp"
 #include "runner/gtest/flags.hpp"
+#include "runner/gtest/help.hpp"
 #include "runner/gtest/listing.hpp"
+#include "runner/gtest/listing_documents.hpp"
 #include "runner/gtest/registry.hpp"
 #include "runner/hard_end/startup.hpp"
 #include "runner/layer_entry.hpp"
@@ -72,6 +75,28 @@ int run_repeatedly(std::span<const TestDescriptor* const> table, LayerEntry& lay
     return status == 0 && !resources_sound ? platform::FAILURE_STATUS : status;
 }
 
+// Writes a listing document; a file that cannot be written ends the process.
+void write_listing_document(const std::string& path, const std::string& document) {
+    std::ofstream file(path, std::ios::binary | std::ios::trunc);
+    file << document;
+    file.close();
+    if (!file) {
+        platform::write_after_stdio(
+            platform::STDERR_FD,
+            "error: io error when listing tests: cannot write `" + path + "`\n");
+        platform::exit_process(platform::FAILURE_STATUS);
+    }
+}
+
+// The parameters that the report documents show for one of the layer's tests.
+LayerTestParameters test_parameters(const TestDescriptor& test) {
+    const auto* entry = static_cast<const TestEntry*>(test.context);
+    if (entry == nullptr) {
+        return {};
+    }
+    return {entry->type_param(), entry->value_param()};
+}
+
 }  // namespace
 
 std::int32_t run_random_seed() {
@@ -80,6 +105,12 @@ std::int32_t run_random_seed() {
 
 void main_routine() {
     prepare_death_child();
+    if (asks_for_help(platform::arguments())) {
+        const std::vector<std::string>& arguments = platform::arguments();
+        platform::write_after_stdio(platform::STDOUT_FD,
+                                    gtest_help_text(arguments.empty() ? "" : arguments.front()));
+        return;
+    }
     const platform::ProcessEnvironment env;
     auto flags = init_error() ? std::unexpected(*init_error())
                               : read_gtest_flags(platform::arguments(), env);
@@ -96,6 +127,12 @@ void main_routine() {
     }
     if (flags->list_tests) {
         platform::write_after_stdio(platform::STDOUT_FD, gtest_listing(kept));
+        if (flags->xml_output) {
+            write_listing_document(*flags->xml_output, listing_xml(all, kept));
+        }
+        if (flags->json_output) {
+            write_listing_document(*flags->json_output, listing_json(all, kept));
+        }
         return;
     }
     random_seed = flags->random_seed;
@@ -104,9 +141,13 @@ void main_routine() {
     for (const TestEntry* test : kept) {
         table.push_back(&test->descriptor());
     }
+    flags->overlay.documents = LayerDocuments{
+        .xml_file = true,
+        .json_file = flags->json_output,
+        .parameters = &test_parameters,
+    };
     LayerEntry layer{
         .arguments = std::move(flags->arguments),
-        .help_addition = GTEST_HELP,
         .default_thread_count = 1,
         .on_run_planned =
             [](std::span<const TestDescriptor* const> called) {

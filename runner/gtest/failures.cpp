@@ -8,6 +8,7 @@
 #include "runner/gtest/registry.hpp"
 #include "runner/runtime/expectation.hpp"
 #include "runner/runtime/panic.hpp"
+#include "runner/runtime/test_properties.hpp"
 #include "runner/runtime/test_skip.hpp"
 
 namespace runner::gtest {
@@ -35,6 +36,14 @@ std::string place_text(SourcePlace place) {
 
 }  // namespace
 
+std::string part_place(const char* file, int line) {
+    std::string text = file;
+    if (line > 0) {
+        text += ":" + std::to_string(line);
+    }
+    return text;
+}
+
 void report_failure(SourcePlace place, std::string_view message, bool fatal) {
     std::string text(message);
     if (!traces.empty()) {
@@ -51,6 +60,8 @@ void report_failure(SourcePlace place, std::string_view message, bool fatal) {
             ++record->fatal;
         }
     }
+    platform::record_test_part(
+        {platform::TestPart::Kind::failure, part_place(place.file, place.line), text});
     platform::fail_expectation_at(std::move(text), place_text(place));
 }
 

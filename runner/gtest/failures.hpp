@@ -19,6 +19,10 @@ struct SourcePlace {
 // belongs to.
 void report_failure(SourcePlace place, std::string_view message, bool fatal);
 
+// A failure's or a skip's place as the report documents give it: "{file}:{line}", or the file
+// alone without a line.
+std::string part_place(const char* file, int line);
+
 // Inside a catch (...) around a hook of the layer (a suite's or an environment's set-up or
 // tear-down, a fixture's constructor): reports the exception as GoogleTest words it, "C++
 // exception with description \"{what}\" thrown in {hook}.", at no place of the source, as a

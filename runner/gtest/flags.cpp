@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "runner/gtest/flag_values.hpp"
+#include "runner/gtest/help.hpp"
 
 namespace runner::gtest {
 namespace {
@@ -195,22 +196,31 @@ class FlagReading {
         return {};
     }
 
-    // xml, xml:FILE or xml:DIRECTORY/ (the program's name with .xml in it).
+    // xml or json, alone (test_detail.xml or .json), with a file, or with a directory (ending
+    // in '/') that takes the program's name with the kind's extension.
     std::expected<void, std::string> set_output() {
         const std::string_view given = ::testing::FLAGS_gtest_output;
         if (given.empty()) {
             return {};
         }
-        if (given != "xml" && !given.starts_with("xml:")) {
-            return std::unexpected(bad_value("output", given, "only the xml output is supported"));
+        const std::string_view kind = given.substr(0, given.find(':'));
+        if (kind != "xml" && kind != "json") {
+            return std::unexpected(
+                bad_value("output", given, "the output is xml or json, with an optional :PATH"));
         }
-        std::string path = given == "xml" ? "test_detail.xml" : std::string(given.substr(4));
+        std::string path =
+            given.size() > kind.size() ? std::string(given.substr(kind.size() + 1)) : std::string();
         if (path.empty()) {
-            path = "test_detail.xml";
+            path = "test_detail." + std::string(kind);
         } else if (path.back() == '/') {
-            path += base_name(flags_.arguments.front()) + ".xml";
+            path += base_name(flags_.arguments.front()) + "." + std::string(kind);
         }
-        flags_.overlay.junit_file = std::move(path);
+        if (kind == "xml") {
+            flags_.xml_output = path;
+            flags_.overlay.junit_file = std::move(path);
+        } else {
+            flags_.json_output = std::move(path);
+        }
         return {};
     }
 
@@ -244,7 +254,8 @@ std::expected<std::vector<std::string>, std::string> apply_gtest_flags(
     const std::vector<std::string>& arguments) {
     std::vector<std::string> others;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
-        if (i == 0 || !is_gtest_flag(arguments[i])) {
+        // The help request stays for the entry, which answers it before any flag is read.
+        if (i == 0 || !is_gtest_flag(arguments[i]) || is_help_request(arguments[i])) {
             others.push_back(arguments[i]);
         } else if (auto applied = apply_flag(arguments[i]); !applied) {
             return std::unexpected(std::move(applied.error()));
@@ -261,44 +272,5 @@ std::expected<GTestFlags, std::string> read_gtest_flags(const std::vector<std::s
     }
     return FlagReading(std::move(*others), env, seed_from_clock()).make();
 }
-
-const std::string_view GTEST_HELP =
-    "\n"
-    "GoogleTest flags:\n"
-    "\n"
-    "    --gtest_filter=POSITIVE_PATTERNS[-NEGATIVE_PATTERNS]\n"
-    "                    Run only the tests whose full name (Suite.Name) matches one of the\n"
-    "                    ':'-separated positive patterns and none of the negative ones; '*'\n"
-    "                    matches any text and '?' any one character. GTEST_FILTER when not\n"
-    "                    given\n"
-    "    --gtest_list_tests\n"
-    "                    List the tests in GoogleTest's form\n"
-    "    --gtest_also_run_disabled_tests\n"
-    "                    Run the DISABLED_ tests too\n"
-    "    --gtest_output=xml[:PATH]\n"
-    "                    Also write the JUnit document of XML_OUTPUT_FILE to PATH\n"
-    "                    (test_detail.xml; PATH/{program}.xml for a directory)\n"
-    "    --gtest_shuffle Run the tests in random order\n"
-    "    --gtest_random_seed=SEED\n"
-    "                    Seed the shuffle with SEED (1 to 99999; 0 takes one from the clock)\n"
-    "    --gtest_fail_fast\n"
-    "                    Start no new test after the first failure\n"
-    "    --gtest_brief   One character per test, as --quiet\n"
-    "    --gtest_color=yes|no|auto\n"
-    "                    Colour the output, as --color always|never|auto\n"
-    "    --gtest_repeat=COUNT\n"
-    "                    Run the tests COUNT times, each time a complete run with its report\n"
-    "                    (a negative COUNT for ever, 0 not at all); GTEST_REPEAT when not\n"
-    "                    given. --gtest_shuffle takes the next seed each time; with\n"
-    "                    --gtest_fail_fast the first failed run is the last\n"
-    "\n"
-    "--gtest_catch_exceptions, --gtest_break_on_failure, --gtest_print_time,\n"
-    "--gtest_death_test_style, --gtest_stack_trace_depth and\n"
-    "--gtest_recreate_environments_when_repeating are accepted and change nothing;\n"
-    "any other --gtest_ flag is an error. GTEST_TOTAL_SHARDS and GTEST_SHARD_INDEX shard the run\n"
-    "as TEST_TOTAL_SHARDS and TEST_SHARD_INDEX do.\n"
-    "\n"
-    "Tests run one at a time, in the order they were registered, unless --test-threads or\n"
-    "RUNNER_TEST_THREADS asks for more threads.\n";
 
 }  // namespace runner::gtest

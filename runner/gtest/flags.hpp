@@ -23,6 +23,9 @@ struct GTestFlags {
     // The run's seed, as UnitTest::random_seed gives it and the shuffle uses: the flag's, or
     // one from the clock when it is 0.
     std::int32_t random_seed = 0;
+    // Where --gtest_output asks for GoogleTest's XML or JSON document, if it does.
+    std::optional<std::string> xml_output = std::nullopt;
+    std::optional<std::string> json_output = std::nullopt;
     // How many times the tests run: negative for ever.
     std::int32_t repeat = 1;
 };
@@ -48,8 +51,5 @@ std::expected<GTestFlags, std::string> read_gtest_flags(const std::vector<std::s
 
 // Whether an argument is one of GoogleTest's flags, which InitGoogleTest takes out of argv.
 bool is_gtest_flag(std::string_view argument);
-
-// The lines that runner::gtest_main's --help adds after the runner's own.
-extern const std::string_view GTEST_HELP;
 
 }  // namespace runner::gtest

@@ -2,6 +2,7 @@
 
 #include "runner/gtest/failures.hpp"
 #include "runner/gtest/registry.hpp"
+#include "runner/runtime/test_properties.hpp"
 
 namespace runner::gtest {
 
@@ -15,6 +16,11 @@ void record_skip(std::string message) {
         record->skip_message = std::move(message);
         record->skipped = true;
     }
+}
+
+void record_skip_at(const char* file, int line, std::string message) {
+    platform::record_test_part({platform::TestPart::Kind::skip, part_place(file, line), message});
+    record_skip(std::move(message));
 }
 
 bool is_skipped() {

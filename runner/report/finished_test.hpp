@@ -25,6 +25,8 @@ struct FinishedTest : TestRef {
     Duration elapsed{};
     // What the test recorded about itself (runner::record_property), for the JUnit documents.
     platform::TestProperties properties{};
+    // The failures and skips that a layer of checks recorded, for that layer's documents.
+    platform::TestParts parts{};
 };
 
 }  // namespace runner

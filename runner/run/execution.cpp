@@ -152,7 +152,8 @@ FinishedTest run_test(const SelectedTest& test, const ExecutionSettings& setting
                             duration,
                             settings.capture ? buffer->take() : std::string(),
                             elapsed,
-                            properties.take()};
+                            properties.take(),
+                            properties.take_parts()};
     } catch (...) {
         return failure_record(test, *buffer);
     }

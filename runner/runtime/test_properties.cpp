@@ -15,6 +15,12 @@ void record_test_property(std::string_view name, std::string_view value) {
     }
 }
 
+void record_test_part(TestPart part) {
+    if (open_collection != nullptr) {
+        open_collection->add_part(std::move(part));
+    }
+}
+
 TestPropertyCollection::TestPropertyCollection() noexcept : outer_(open_collection) {
     open_collection = this;
 }

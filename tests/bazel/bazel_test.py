@@ -129,7 +129,8 @@ class ShardedBazelTest(unittest.TestCase):
         for shard in (1, 2):
             _, xml, _ = shard_files(shard, 2, test="stack_test")
             for case in ElementTree.fromstring(xml).iter("testcase"):
-                outcome = ("skipped" if case.find("skipped") is not None
+                outcome = ("suppressed" if case.get("result") == "suppressed"
+                           else "skipped" if case.find("skipped") is not None
                            else "failed" if case.find("failure") is not None else "passed")
                 properties = [(p.get("name"), p.get("value")) for p in case.iter("property")]
                 cases[(case.get("classname"), case.get("name"))] = (outcome, properties)
@@ -137,7 +138,7 @@ class ShardedBazelTest(unittest.TestCase):
                                  ("Stack", "Pops"): ("passed", [("left", "1")]),
                                  ("Stack", "CountsWrongly"): ("failed", []),
                                  ("Heap", "NeedsAnAllocator"): ("skipped", []),
-                                 ("Heap", "DISABLED_Grows"): ("skipped", [])})
+                                 ("Heap", "DISABLED_Grows"): ("suppressed", [])})
 
 
 if __name__ == "__main__":

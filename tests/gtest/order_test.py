@@ -95,7 +95,7 @@ class Flags(unittest.TestCase):
         self.assertEqual(run_names(ran.stdout.decode()), ["Alpha.First"])
 
     def test_values_that_do_not_fit_are_errors(self):
-        for flag in ("--gtest_repeat=2x", "--gtest_color=purple", "--gtest_output=json",
+        for flag in ("--gtest_repeat=2x", "--gtest_color=purple", "--gtest_output=yaml",
                      "--gtest_random_seed=x"):
             with self.subTest(flag=flag):
                 ran = e2e.run(FIXTURE, [flag])
@@ -209,19 +209,14 @@ class Flags(unittest.TestCase):
                                             e2e.run(REFERENCE, [flag]).stdout.decode(), re.M),
                                  selected)
 
-    def test_the_help_is_the_runners_with_googletests_flags_after_it(self):
-        with open(os.path.join(OPTIONS_DIR, "expected_help.txt"), encoding="utf-8") as expected:
-            runner_help = expected.read().replace("Usage: prog ", "Usage: prog ", 1)
+    def test_the_help_is_the_layers_own(self):
         ran = e2e.run(FIXTURE, ["--help"])
-        self.assertEqual(ran.status, 0)
-        text = ran.stdout.decode()
+        self.assertEqual((ran.status, ran.stderr), (0, b""))
         program = os.path.join(e2e.BIN_DIR, FIXTURE)
-        self.assertTrue(text.startswith(runner_help.replace("Usage: prog ", f"Usage: {program} ")))
-        added = text[len(runner_help) - len("prog") + len(program):]
-        self.assertTrue(added.startswith("\nGoogleTest flags:\n"))
-        self.assertIn("--gtest_filter=", added)
-        self.assertIn("Tests run one at a time, in the order they were registered, unless "
-                      "--test-threads or\nRUNNER_TEST_THREADS asks for more threads.\n", added)
+        self.assertTrue(ran.stdout.decode().startswith(
+            f"Usage: {program} [OPTIONS] [FILTERS...]\n\n"
+            "This program contains tests written using Google Test."))
+        self.assertIn(b"--gtest_filter=", ran.stdout)
 
 
 if __name__ == "__main__":

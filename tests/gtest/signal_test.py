@@ -34,7 +34,9 @@ class OutsideSignal(unittest.TestCase):
                          ("2", "1", "0"))
         cases = {case.get("name"): case for case in suite.iter("testcase")}
         self.assertEqual(sorted(cases), ["Hangs", "Passes"])
-        self.assertEqual(cases["Hangs"].find("failure").get("message"), "the run received SIGTERM")
+        # GoogleTest's document: a failure that no assertion made has no place.
+        self.assertEqual(cases["Hangs"].find("failure").get("message"),
+                         "unknown file\nthe run received SIGTERM")
 
 
 def children_of(pid):

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "runner/gtest/registry.hpp"
+
+namespace runner::gtest {
+
+// GoogleTest's listing documents, which --gtest_list_tests writes with --gtest_output: every
+// suite of the program in order with the tests of `listed` that belong to it (each with its
+// parameters, file and line), and the program's test count at the top.
+std::string listing_xml(std::span<const TestEntry* const> all,
+                        std::span<const TestEntry* const> listed);
+std::string listing_json(std::span<const TestEntry* const> all,
+                         std::span<const TestEntry* const> listed);
+
+// Text as a double-quoted XML attribute holds it, as GoogleTest escapes it.
+std::string xml_attribute_text(std::string_view text);
+
+// Text as a JSON string holds it, as GoogleTest escapes it ('/' too).
+std::string json_string_text(std::string_view text);
+
+}  // namespace runner::gtest
