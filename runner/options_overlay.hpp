@@ -3,6 +3,10 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner/test_descriptor.hpp"
 
 namespace runner {
 
@@ -32,6 +36,27 @@ struct OptionsOverlay {
     // This process's shard of the tests when the process has none of Bazel's own; read and
     // checked as Bazel's would be.
     std::optional<Shard> shard = std::nullopt;
+
+    // What a layer's test is an instance of, as GoogleTest's console names it; empty for none.
+    struct TestParams {
+        std::string_view type_param;
+        std::string_view value_param;
+    };
+    // GoogleTest's console report on standard output, and its statuses (1 for a failed run), in
+    // place of the runner's own format when neither --format nor --quiet chooses one.
+    struct GTestConsole {
+        // Only the failed tests' result lines and the closing totals.
+        bool brief = false;
+        // The milliseconds after each test, suite and run.
+        bool print_time = true;
+        // Lines written before the run's heading, each with its line end.
+        std::vector<std::string> notes = {};
+        // The instance texts of a test; null when no test has any.
+        TestParams (*params)(const TestDescriptor&) = nullptr;
+        // Called on the coordinating thread before a run whose report is this console.
+        void (*on_chosen)() = nullptr;
+    };
+    std::optional<GTestConsole> gtest_console = std::nullopt;
 };
 
 }  // namespace runner

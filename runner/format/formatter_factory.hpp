@@ -6,6 +6,7 @@
 #include "runner/format/junit/junit_file_formatter.hpp"
 #include "runner/format/writer.hpp"
 #include "runner/options/run_options.hpp"
+#include "runner/options_overlay.hpp"
 #include "runner/report/report_formatter.hpp"
 
 namespace runner {
@@ -33,12 +34,12 @@ struct JunitFileOutput {
 };
 
 // Every output of a run, one event at a time: the log line (when `log_file` is not null),
-// the chosen format, then the JUnit file's document (when `junit_file` is not null), whatever
-// the format.
-std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, const ReportOutput& out,
-                                                 bool multithreaded, std::size_t name_width,
-                                                 Writer* log_file,
-                                                 const JunitFileOutput* junit_file = nullptr);
+// the chosen format (GoogleTest's console when `gtest_console` is not null), then the JUnit
+// file's document (when `junit_file` is not null), whatever the format.
+std::unique_ptr<ReportFormatter> make_run_report(
+    const RunOptions& options, const ReportOutput& out, bool multithreaded, std::size_t name_width,
+    Writer* log_file, const JunitFileOutput* junit_file = nullptr,
+    const OptionsOverlay::GTestConsole* gtest_console = nullptr);
 
 // Every output of a listing: the format's line, then the log line (when `log_file` is not null).
 std::unique_ptr<ReportFormatter> make_listing_report(const RunOptions& options,

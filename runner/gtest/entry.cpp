@@ -10,6 +10,7 @@
 #include "platform/process.hpp"
 #include "platform/standard_streams.hpp"
 #include "runner/gtest/death_child.hpp"
+#include "runner/gtest/failures.hpp"
 #include "runner/gtest/filter.hpp"
 #include "runner/gtest/flags.hpp"
 #include "runner/gtest/listing.hpp"
@@ -36,6 +37,17 @@ std::optional<std::string>& init_error() {
 
 std::atomic<std::int32_t> random_seed{0};
 
+// The instance texts of one of the layer's tests, as the console shows them.
+OptionsOverlay::TestParams test_params(const TestDescriptor& test) {
+    if (test.context_fn != &run_entry || test.context == nullptr) {
+        return {};
+    }
+    const auto* entry = static_cast<const TestEntry*>(test.context);
+    const char* type_param = entry->type_param();
+    const char* value_param = entry->value_param();
+    return {type_param != nullptr ? type_param : "", value_param != nullptr ? value_param : ""};
+}
+
 // Runs the tests `flags.repeat` times (for ever when negative), each time a complete run with its
 // report, and returns the status of the first run that failed, 0 when none did. The
 // XML_OUTPUT_FILE document is the first failed run's, else the last run's.
@@ -52,6 +64,11 @@ int run_repeatedly(std::span<const TestDescriptor* const> table, LayerEntry& lay
         if (iteration > 1 && layer.overlay.shuffle_seed) {
             random_seed = next_random_seed(random_seed);
             layer.overlay.shuffle_seed = static_cast<std::uint64_t>(random_seed.load());
+            if (layer.overlay.gtest_console && !layer.overlay.gtest_console->notes.empty()) {
+                layer.overlay.gtest_console->notes.back() =
+                    "Note: Randomizing tests' orders with a seed of " +
+                    std::to_string(random_seed.load()) + " .\n";
+            }
         }
         layer.heading =
             "\nRepeating all tests (iteration " + std::to_string(iteration) + ") . . .\n\n";
@@ -113,6 +130,10 @@ void main_routine() {
         .overlay = std::move(flags->overlay),
         .filtered_out = all.size() - kept.size(),
     };
+    if (layer.overlay.gtest_console) {
+        layer.overlay.gtest_console->params = &test_params;
+        layer.overlay.gtest_console->on_chosen = &use_console_form;
+    }
     if (flags->repeat == 1) {
         test_main_in_order(table, layer);
         return;

@@ -1,11 +1,19 @@
 #include "runner/gtest/skip.hpp"
 
+#include "platform/standard_streams.hpp"
 #include "runner/gtest/failures.hpp"
 #include "runner/gtest/registry.hpp"
+#include "runner/runtime/capture.hpp"
 
 namespace runner::gtest {
 
-void record_skip(std::string message) {
+void record_skip(std::string message, const char* file, int line) {
+    if (file != nullptr && console_form()) {
+        std::string shown = std::string(file) + ":" + std::to_string(line) + ": Skipped\n";
+        shown += message;
+        shown += '\n';
+        (void)platform::write_thread_output(platform::STDOUT_FD, shown);
+    }
     TestRecord* record = current_record();
     if (record == nullptr) {
         return;

@@ -10,15 +10,23 @@
 namespace runner::gtest {
 
 // Marks the current test skipped; the first skip's message is the test's reason. On a thread
-// of no test (a suite's or an environment's set-up outside a test) it marks nothing.
-void record_skip(std::string message);
+// of no test (a suite's or an environment's set-up outside a test) it marks nothing. In
+// GoogleTest's console form every skip also shows in the test's output, at its place.
+void record_skip(std::string message, const char* file = nullptr, int line = 0);
 
 // Whether the current test has skipped and not failed.
 bool is_skipped();
 
 class SkipHelper {
   public:
-    void operator=(const ::testing::Message& streamed) const { record_skip(streamed.GetString()); }
+    SkipHelper(const char* file, int line) : file_(file), line_(line) {}
+    void operator=(const ::testing::Message& streamed) const {
+        record_skip(streamed.GetString(), file_, line_);
+    }
+
+  private:
+    const char* file_;
+    int line_;
 };
 
 }  // namespace runner::gtest
@@ -27,5 +35,5 @@ class SkipHelper {
 // clang-format off
 #define GTEST_SKIP()                                                                        \
     switch (0) case 0: default:                                                             \
-    return ::runner::gtest::SkipHelper() = ::testing::Message()
+    return ::runner::gtest::SkipHelper(__FILE__, __LINE__) = ::testing::Message()
 // clang-format on

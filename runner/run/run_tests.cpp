@@ -125,6 +125,12 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     if (seed) {
         shuffle_tests(tests, *seed);
     }
+    {
+        std::vector<TestRef> order(tests.begin(), tests.end());
+        order.insert(order.end(), benchmarks.begin(), benchmarks.end());
+        const platform::ReportGateHold hold;
+        RUNNER_RETURN_IF_ERROR(outputs.on_run_planned(order));
+    }
     if (setup.on_run_planned != nullptr) {
         setup.on_run_planned(called_tests(tests, benchmarks, options));
     }
