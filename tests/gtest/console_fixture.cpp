@@ -2,6 +2,7 @@
 // a disabled test and a suite of disabled tests only, value- and type-parameterized failures.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <iostream>
 
 TEST(Alpha, Passes) {
@@ -48,3 +49,11 @@ TEST(Gamma, FailsFatally) {
 }
 
 TEST(Gamma, Passes) {}
+
+// Ends the process in the middle of the run when asked to.
+TEST(Hard, Exits) {
+    std::cout << "written before the end\n";
+    if (std::getenv("CONSOLE_FIXTURE_EXIT") != nullptr) {
+        std::exit(3);
+    }
+}
