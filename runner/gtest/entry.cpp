@@ -130,7 +130,10 @@ void main_routine() {
         .overlay = std::move(flags->overlay),
         .filtered_out = all.size() - kept.size(),
     };
-    if (layer.overlay.gtest_console) {
+    if (chosen_death_statement() != nullptr) {
+        // A death test's child reports as the runner does: its parent reads it so.
+        layer.overlay.gtest_console.reset();
+    } else if (layer.overlay.gtest_console) {
         layer.overlay.gtest_console->params = &test_params;
         layer.overlay.gtest_console->on_chosen = &use_console_form;
     }
