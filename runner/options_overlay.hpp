@@ -55,6 +55,9 @@ struct OptionsOverlay {
         TestParams (*params)(const TestDescriptor&) = nullptr;
         // Called on the coordinating thread before a run whose report is this console.
         void (*on_chosen)() = nullptr;
+        // Whether something other than a test failed the run so far (an environment); null
+        // for never.
+        bool (*failed_outside_tests)() = nullptr;
     };
     std::optional<GTestConsole> gtest_console = std::nullopt;
 };

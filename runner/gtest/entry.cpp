@@ -18,6 +18,7 @@
 #include "runner/hard_end/startup.hpp"
 #include "runner/layer_entry.hpp"
 #include "runner/runtime/failure_status.hpp"
+#include "runner/runtime/test_ownership.hpp"
 #include "runner/shared.hpp"
 
 namespace runner::gtest {
@@ -136,6 +137,7 @@ void main_routine() {
     } else if (layer.overlay.gtest_console) {
         layer.overlay.gtest_console->params = &test_params;
         layer.overlay.gtest_console->on_chosen = &use_console_form;
+        layer.overlay.gtest_console->failed_outside_tests = &platform::has_late_failures;
     }
     if (flags->repeat == 1) {
         test_main_in_order(table, layer);

@@ -40,6 +40,13 @@ def steps(stderr):
     return [line for line in stderr.decode().splitlines() if line.startswith("@ ")]
 
 
+def console_text(output):
+    """A console report with the times made equal, without GoogleTest's gtest_main line."""
+    lines = output.decode().splitlines(keepends=True)
+    return re.sub(r"\(\d+ ms", "(0 ms",
+                  "".join(line for line in lines if not line.startswith("Running main() from ")))
+
+
 def run_both(args=(), env=None):
     """Both programs on the same arguments, with a seed that keeps their steps alike."""
     args = ["--gtest_random_seed=7", *args]
@@ -119,6 +126,16 @@ class Environments(unittest.TestCase):
                                  rf"{re.escape(place)}:\d+:\n{re.escape(message)}\n")
                 self.assertIn("error: a thread of no test failed a check: " + message,
                               fixture.stderr.decode())
+
+    def test_the_console_shows_the_hooks_failures_as_googletests_does(self):
+        for fault in ("first-set-up:nonfatal", "first-set-up:fatal", "second-tear-down:nonfatal",
+                      "none"):
+            with self.subTest(fault=fault):
+                env = {"LIFECYCLE_FAULT": fault}
+                reference = e2e.run(REFERENCE, [self.FILTER], env)
+                fixture = e2e.run(FIXTURE, ["--no-capture", self.FILTER], env)
+                self.assertEqual((fixture.status, console_text(fixture.stdout)),
+                                 (reference.status, console_text(reference.stdout)))
 
     def test_a_skip_in_a_set_up_skips_every_test(self):
         # GoogleTest 1.12 then runs no test and counts them passed; the layer reports them

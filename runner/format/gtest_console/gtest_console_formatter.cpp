@@ -224,8 +224,25 @@ void GTestConsoleFormatter::write_result(const FinishedTest& test, bool shows_bl
         });
 }
 
+void GTestConsoleFormatter::write_tear_down_line() {
+    if (!settings_.brief && enabled_ > 0 && !tear_down_shown_) {
+        write_tag("[----------] ", GREEN);
+        (void)out_.write("Global test environment tear-down\n");
+    }
+    tear_down_shown_ = true;
+}
+
 IoResult GTestConsoleFormatter::on_test_finished(const FinishedTest& test,
                                                  const ReportState& /*state*/) {
+    RUNNER_RETURN_IF_ERROR(write_test_end(test));
+    // After the last test the environments are torn down, before the run's end.
+    if (++finished_ == plan_.size()) {
+        write_tear_down_line();
+    }
+    return out_.flush();
+}
+
+IoResult GTestConsoleFormatter::write_test_end(const FinishedTest& test) {
     const bool disabled = test.ignore;
     if (multithreaded_ && !disabled && !settings_.brief) {
         write_tag("[ RUN      ] ", GREEN);
@@ -234,13 +251,13 @@ IoResult GTestConsoleFormatter::on_test_finished(const FinishedTest& test,
     RUNNER_RETURN_IF_ERROR(out_.write(test.captured_output));
     if (multithreaded_) {
         write_result(test, false);
-        return out_.flush();
+        return {};
     }
     const bool current = next_ > 0 && next_ <= plan_.size() && plan_[next_ - 1].entry == test.entry;
     const std::size_t at = current ? next_ - 1 : position_of(test);
     if (at >= plan_.size()) {
         write_result(test, false);
-        return out_.flush();
+        return {};
     }
     SuiteBlock& block = blocks_[block_of_[at]];
     write_result(test, block.enabled > 0);
@@ -251,7 +268,7 @@ IoResult GTestConsoleFormatter::on_test_finished(const FinishedTest& test,
         }
         open_block_.reset();
     }
-    return out_.flush();
+    return {};
 }
 
 IoResult GTestConsoleFormatter::on_run_finished(const ReportState& state) {
@@ -263,10 +280,7 @@ IoResult GTestConsoleFormatter::on_run_finished(const ReportState& state) {
         }
         open_block_.reset();
     }
-    if (!brief && enabled_ > 0) {
-        write_tag("[----------] ", GREEN);
-        RUNNER_RETURN_IF_ERROR(out_.write("Global test environment tear-down\n"));
-    }
+    write_tear_down_line();
     write_tag("[==========] ", GREEN);
     std::string ran = tests_from_suites(enabled_, suites_) + " ran.";
     if (settings_.print_time) {
@@ -289,7 +303,9 @@ IoResult GTestConsoleFormatter::on_run_finished(const ReportState& state) {
             }
         }
     }
-    if (!failed_.empty() && !brief) {
+    const bool run_failed = !failed_.empty() || (settings_.failed_outside_tests != nullptr &&
+                                                 settings_.failed_outside_tests());
+    if (run_failed && !brief) {
         write_tag("[  FAILED  ] ", RED);
         RUNNER_RETURN_IF_ERROR(out_.write(count_of(failed_.size(), "test") + ", listed below:\n"));
         for (const std::string& name : failed_) {
@@ -303,7 +319,7 @@ IoResult GTestConsoleFormatter::on_run_finished(const ReportState& state) {
         RUNNER_RETURN_IF_ERROR(out_.write("\n " + total + "\n"));
     }
     if (disabled_ > 0) {
-        if (failed_.empty() && !brief) {
+        if (!run_failed && !brief) {
             RUNNER_RETURN_IF_ERROR(out_.write("\n"));
         }
         std::string total = count_of(disabled_, "DISABLED TEST");

@@ -50,6 +50,9 @@ class GTestConsoleFormatter final : public ReportFormatter {
     void write_suite_end(const SuiteBlock& block);
     // `shows_block`: the test belongs to a suite block that the report shows.
     void write_result(const FinishedTest& test, bool shows_block);
+    // The block of one ended test, left unflushed.
+    IoResult write_test_end(const FinishedTest& test);
+    void write_tear_down_line();
 
     Writer& out_;
     bool use_color_;
@@ -62,6 +65,8 @@ class GTestConsoleFormatter final : public ReportFormatter {
     std::size_t suites_ = 0;
     std::size_t disabled_ = 0;
     std::size_t next_ = 0;
+    std::size_t finished_ = 0;
+    bool tear_down_shown_ = false;
     std::optional<std::size_t> open_block_;
     std::size_t passed_ = 0;
     std::vector<std::string> skipped_;
