@@ -1,5 +1,6 @@
 #include "runner/format/gtest_console/gtest_console_formatter.hpp"
 
+#include <algorithm>
 #include <chrono>
 #include <set>
 #include <type_traits>
@@ -90,6 +91,10 @@ std::string GTestConsoleFormatter::time_text(Duration duration) const {
 
 IoResult GTestConsoleFormatter::on_run_planned(std::span<const TestRef> order) {
     plan_.assign(order.begin(), order.end());
+    place_in_plan_.clear();
+    for (std::size_t at = 0; at < plan_.size(); ++at) {
+        place_in_plan_.emplace(plan_[at].entry, at);
+    }
     block_of_.clear();
     blocks_.clear();
     std::set<std::string_view> suite_names;
@@ -182,6 +187,8 @@ IoResult GTestConsoleFormatter::on_test_started(const TestRef& test) {
 
 void GTestConsoleFormatter::write_result(const FinishedTest& test, bool shows_block) {
     const std::string name(test.entry->name);
+    const auto found = place_in_plan_.find(test.entry);
+    const std::size_t place = found != place_in_plan_.end() ? found->second : plan_.size();
     const std::string time = time_text(test.elapsed);
     const bool brief = settings_.brief;
     visit_outcome(
@@ -195,7 +202,7 @@ void GTestConsoleFormatter::write_result(const FinishedTest& test, bool shows_bl
                 }
                 return;
             }
-            skipped_.push_back(name);
+            skipped_.emplace_back(place, name);
             if (!brief) {
                 write_tag("[  SKIPPED ] ", GREEN);
                 (void)out_.write(name + time + "\n");
@@ -203,9 +210,9 @@ void GTestConsoleFormatter::write_result(const FinishedTest& test, bool shows_bl
         },
         [&](const outcome::FailedWithMessage& failed) {
             (void)out_.write(failed.message + "\n");
-            failed_.push_back(name + where_text(*test.entry));
+            failed_.emplace_back(place, name + where_text(*test.entry));
             write_tag("[  FAILED  ] ", RED);
-            (void)out_.write(failed_.back() + time + "\n");
+            (void)out_.write(failed_.back().second + time + "\n");
         },
         [&](const auto& other) {
             using Kind = std::decay_t<decltype(other)>;
@@ -217,9 +224,9 @@ void GTestConsoleFormatter::write_result(const FinishedTest& test, bool shows_bl
                     (void)out_.write(name + time + "\n");
                 }
             } else {
-                failed_.push_back(name + where_text(*test.entry));
+                failed_.emplace_back(place, name + where_text(*test.entry));
                 write_tag("[  FAILED  ] ", RED);
-                (void)out_.write(failed_.back() + time + "\n");
+                (void)out_.write(failed_.back().second + time + "\n");
             }
         });
 }
@@ -273,6 +280,8 @@ IoResult GTestConsoleFormatter::write_test_end(const FinishedTest& test) {
 
 IoResult GTestConsoleFormatter::on_run_finished(const ReportState& state) {
     const bool brief = settings_.brief;
+    std::ranges::stable_sort(skipped_, {}, &std::pair<std::size_t, std::string>::first);
+    std::ranges::stable_sort(failed_, {}, &std::pair<std::size_t, std::string>::first);
     if (open_block_) {
         // A run stopped early (--gtest_fail_fast) still closes the suite it was in.
         if (!brief) {
@@ -297,9 +306,9 @@ IoResult GTestConsoleFormatter::on_run_finished(const ReportState& state) {
         } else {
             RUNNER_RETURN_IF_ERROR(
                 out_.write(count_of(skipped_.size(), "test") + ", listed below:\n"));
-            for (const std::string& name : skipped_) {
+            for (const auto& skipped : skipped_) {
                 write_tag("[  SKIPPED ] ", GREEN);
-                RUNNER_RETURN_IF_ERROR(out_.write(name + "\n"));
+                RUNNER_RETURN_IF_ERROR(out_.write(skipped.second + "\n"));
             }
         }
     }
@@ -308,9 +317,9 @@ IoResult GTestConsoleFormatter::on_run_finished(const ReportState& state) {
     if (run_failed && !brief) {
         write_tag("[  FAILED  ] ", RED);
         RUNNER_RETURN_IF_ERROR(out_.write(count_of(failed_.size(), "test") + ", listed below:\n"));
-        for (const std::string& name : failed_) {
+        for (const auto& failed : failed_) {
             write_tag("[  FAILED  ] ", RED);
-            RUNNER_RETURN_IF_ERROR(out_.write(name + "\n"));
+            RUNNER_RETURN_IF_ERROR(out_.write(failed.second + "\n"));
         }
         std::string total = count_of(failed_.size(), "FAILED TEST");
         if (failed_.size() != 1) {

@@ -6,6 +6,8 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "runner/format/writer.hpp"
@@ -69,8 +71,11 @@ class GTestConsoleFormatter final : public ReportFormatter {
     bool tear_down_shown_ = false;
     std::optional<std::size_t> open_block_;
     std::size_t passed_ = 0;
-    std::vector<std::string> skipped_;
-    std::vector<std::string> failed_;
+    // The skipped and failed tests with their places in the plan, listed in that order at the
+    // end whatever order they ended in.
+    std::unordered_map<const TestDescriptor*, std::size_t> place_in_plan_;
+    std::vector<std::pair<std::size_t, std::string>> skipped_;
+    std::vector<std::pair<std::size_t, std::string>> failed_;
 };
 
 }  // namespace runner::gtest_console
