@@ -280,8 +280,8 @@ IoResult GTestConsoleFormatter::write_test_end(const FinishedTest& test) {
 
 IoResult GTestConsoleFormatter::on_run_finished(const ReportState& state) {
     const bool brief = settings_.brief;
-    std::ranges::stable_sort(skipped_, {}, &std::pair<std::size_t, std::string>::first);
-    std::ranges::stable_sort(failed_, {}, &std::pair<std::size_t, std::string>::first);
+    std::ranges::sort(skipped_, {}, &std::pair<std::size_t, std::string>::first);
+    std::ranges::sort(failed_, {}, &std::pair<std::size_t, std::string>::first);
     if (open_block_) {
         // A run stopped early (--gtest_fail_fast) still closes the suite it was in.
         if (!brief) {
