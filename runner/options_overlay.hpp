@@ -10,6 +10,30 @@
 
 namespace runner {
 
+// What a layer's test is an instance of, as GoogleTest's console names it; empty for none.
+struct LayerTestParams {
+    std::string_view type_param;
+    std::string_view value_param;
+};
+
+// GoogleTest's console report on standard output, and its statuses (1 for a failed run), in
+// place of the runner's own format when neither --format nor --quiet chooses one.
+struct GTestConsoleOptions {
+    // Only the failed tests' result lines and the closing totals.
+    bool brief = false;
+    // The milliseconds after each test, suite and run.
+    bool print_time = true;
+    // Lines written before the run's heading, each with its line end.
+    std::vector<std::string> notes = {};
+    // The instance texts of a test; null when no test has any.
+    LayerTestParams (*params)(const TestDescriptor&) = nullptr;
+    // Called on the coordinating thread before a run whose report is this console.
+    void (*on_chosen)() = nullptr;
+    // Whether something other than a test failed the run so far (an environment); null
+    // for never.
+    bool (*failed_outside_tests)() = nullptr;
+};
+
 // What a layer's own flags set in a run's options, as values. The entry takes each as if the
 // option it stands for followed the arguments: one that the arguments give as well is given
 // twice, and the unstable ones open the unstable options for the arguments too.
@@ -37,28 +61,9 @@ struct OptionsOverlay {
     // checked as Bazel's would be.
     std::optional<Shard> shard = std::nullopt;
 
-    // What a layer's test is an instance of, as GoogleTest's console names it; empty for none.
-    struct TestParams {
-        std::string_view type_param;
-        std::string_view value_param;
-    };
-    // GoogleTest's console report on standard output, and its statuses (1 for a failed run), in
-    // place of the runner's own format when neither --format nor --quiet chooses one.
-    struct GTestConsole {
-        // Only the failed tests' result lines and the closing totals.
-        bool brief = false;
-        // The milliseconds after each test, suite and run.
-        bool print_time = true;
-        // Lines written before the run's heading, each with its line end.
-        std::vector<std::string> notes = {};
-        // The instance texts of a test; null when no test has any.
-        TestParams (*params)(const TestDescriptor&) = nullptr;
-        // Called on the coordinating thread before a run whose report is this console.
-        void (*on_chosen)() = nullptr;
-        // Whether something other than a test failed the run so far (an environment); null
-        // for never.
-        bool (*failed_outside_tests)() = nullptr;
-    };
+    using TestParams = LayerTestParams;
+    using GTestConsole = GTestConsoleOptions;
+    // GoogleTest's console in place of the runner's default format.
     std::optional<GTestConsole> gtest_console = std::nullopt;
 };
 
