@@ -32,7 +32,12 @@ endif()
 # A run that selects nothing means the name no longer exists in the executable, so the test
 # fails instead of passing with an empty run. One pattern per report format.
 _runner_bracket(no_test_ran
-    "^(warning: `--logfile` is deprecated)?\nrunning 0 tests\n;^{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 0[ ,];^<\\?xml [^>]*\\?><testsuites><testsuite [^>]* tests=\"0\"")
+    "^(warning: `--logfile` is deprecated)?\nrunning 0 tests\n;^{ \"type\": \"suite\", \"event\": \"started\", \"test_count\": 0[ ,];^<\\?xml [^>]*\\?><testsuites><testsuite [^>]* tests=\"0\";\\[==========\\] Running 0 tests from 0 test suites\\.\n")
+# A test that skipped itself at run time is skipped in CTest, its output kept as it is: the
+# summary of the runner's console formats, or of GoogleTest's console in a layer program (a
+# list's element holds no semicolon: "." stands for the summary's).
+_runner_bracket(skipped_at_run_time
+    "\ntest result: ok\\. 0 passed. 0 failed. 1 ignored. ;\\[  PASSED  \\] 0 tests\\.\n\\[  SKIPPED \\] 1 test(,|\\.)")
 _runner_bracket(executable "${RUNNER_EXECUTABLE}")
 
 set(tests "")
@@ -84,7 +89,7 @@ while(NOT rest STREQUAL "")
     string(APPEND tests
         "add_test(${test_name} ${executable} --exact ${test_filter}${RUNNER_EXTRA_ARGS})\n"
         "set_tests_properties(${test_name} PROPERTIES DEF_SOURCE_LINE ${source_line}"
-        " FAIL_REGULAR_EXPRESSION ${no_test_ran}")
+        " FAIL_REGULAR_EXPRESSION ${no_test_ran} SKIP_REGULAR_EXPRESSION ${skipped_at_run_time}")
     if(ignored)
         string(APPEND tests " DISABLED TRUE")
     endif()

@@ -45,6 +45,9 @@
 namespace runner {
 namespace {
 
+// GoogleTest's status for a run in which a test, an environment or a suite's tear-down failed.
+constexpr int GTEST_FAILED_RUN_STATUS = 1;
+
 [[noreturn]] void exit_with_io_error(const IoError& error) {
     platform::write_after_stdio(platform::STDERR_FD,
                                 "error: io error when listing tests: " + error.describe() + "\n");
@@ -239,10 +242,17 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
     touch_or_exit(protocol.shard_status_file);
     // Stays behind when the process ends before its report is complete.
     touch_or_exit(protocol.premature_exit_file);
+    // A layer's console stands for the runner's format unless the arguments chose one.
+    const OptionsOverlay::GTestConsole* gtest_console =
+        entry.overlay.gtest_console && !options.format_chosen ? &*entry.overlay.gtest_console
+                                                              : nullptr;
+    if (gtest_console != nullptr && gtest_console->on_chosen != nullptr) {
+        gtest_console->on_chosen();
+    }
     const auto outputs = make_run_report(
         options, output, setup.thread_count > 1, name_width_for(tests, options, setup.shard),
         log_file ? &*log_file : nullptr, junit_out ? &*junit_out : nullptr,
-        layer_documents ? &*layer_documents : nullptr);
+        layer_documents ? &*layer_documents : nullptr, gtest_console);
     platform::HardEndReport* file_hard_end = nullptr;
     if (xml_hard_end) {
         file_hard_end = &*xml_hard_end;
@@ -280,8 +290,9 @@ FatalOr<int> run(std::span<const TestDescriptor* const> tests, const RunOptions&
             exit_with_io_error(removed.error());
         }
     }
-    return late_failures.empty() && resources_sound ? exit_status(*verdict)
-                                                    : platform::FAILURE_STATUS;
+    const int status =
+        late_failures.empty() && resources_sound ? exit_status(*verdict) : platform::FAILURE_STATUS;
+    return gtest_console != nullptr && status != 0 ? GTEST_FAILED_RUN_STATUS : status;
 }
 
 // The exit status and whether the tests ran, or the fatal setting that ends the process instead.

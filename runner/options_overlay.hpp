@@ -3,10 +3,12 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <vector>
+
+#include "runner/test_descriptor.hpp"
 
 namespace runner {
-
-struct TestDescriptor;
 
 // A test's parameters as a layer's documents name them; null where it has none.
 struct LayerTestParameters {
@@ -22,6 +24,30 @@ struct LayerDocuments {
     std::optional<std::string> json_file = std::nullopt;
     // The parameters of one of the layer's tests.
     LayerTestParameters (*parameters)(const TestDescriptor&) = nullptr;
+};
+
+// What a layer's test is an instance of, as GoogleTest's console names it; empty for none.
+struct LayerTestParams {
+    std::string_view type_param;
+    std::string_view value_param;
+};
+
+// GoogleTest's console report on standard output, and its statuses (1 for a failed run), in
+// place of the runner's own format when neither --format nor --quiet chooses one.
+struct GTestConsoleOptions {
+    // Only the failed tests' result lines and the closing totals.
+    bool brief = false;
+    // The milliseconds after each test, suite and run.
+    bool print_time = true;
+    // Lines written before the run's heading, each with its line end.
+    std::vector<std::string> notes = {};
+    // The instance texts of a test; null when no test has any.
+    LayerTestParams (*params)(const TestDescriptor&) = nullptr;
+    // Called on the coordinating thread before a run whose report is this console.
+    void (*on_chosen)() = nullptr;
+    // Whether something other than a test failed the run so far (an environment); null
+    // for never.
+    bool (*failed_outside_tests)() = nullptr;
 };
 
 // What a layer's own flags set in a run's options, as values. The entry takes each as if the
@@ -52,6 +78,11 @@ struct OptionsOverlay {
     std::optional<Shard> shard = std::nullopt;
     // Set: the run's documents are the layer's.
     std::optional<LayerDocuments> documents = std::nullopt;
+
+    using TestParams = LayerTestParams;
+    using GTestConsole = GTestConsoleOptions;
+    // GoogleTest's console in place of the runner's default format.
+    std::optional<GTestConsole> gtest_console = std::nullopt;
 };
 
 }  // namespace runner

@@ -33,6 +33,10 @@ IoResult FanOut::on_run_started(std::size_t test_count, std::optional<std::uint6
         [&](ReportFormatter& output) { return output.on_run_started(test_count, shuffle_seed); });
 }
 
+IoResult FanOut::on_run_planned(std::span<const TestRef> order) {
+    return each([&](ReportFormatter& output) { return output.on_run_planned(order); });
+}
+
 IoResult FanOut::on_test_started(const TestRef& test) {
     return each([&](ReportFormatter& output) { return output.on_test_started(test); });
 }

@@ -19,6 +19,7 @@ class FanOut final : public ReportFormatter {
 
     IoResult on_run_started(std::size_t test_count,
                             std::optional<std::uint64_t> shuffle_seed) override;
+    IoResult on_run_planned(std::span<const TestRef> order) override;
     IoResult on_test_started(const TestRef& test) override;
     IoResult on_test_slow(const TestRef& test) override;
     IoResult on_test_finished(const FinishedTest& test, const ReportState& state) override;

@@ -5,6 +5,7 @@
 #include "runner/format/fan_out.hpp"
 #include "runner/format/gtest_report/gtest_json_formatter.hpp"
 #include "runner/format/gtest_report/gtest_xml_formatter.hpp"
+#include "runner/format/gtest_console/gtest_console_formatter.hpp"
 #include "runner/format/json/json_formatter.hpp"
 #include "runner/format/junit/junit_file_formatter.hpp"
 #include "runner/format/junit/junit_formatter.hpp"
@@ -45,16 +46,20 @@ std::unique_ptr<ReportFormatter> make_listing_formatter(const RunOptions& option
     return std::make_unique<console::PrettyFormatter>(console, false, 0, std::nullopt);
 }
 
-std::unique_ptr<ReportFormatter> make_run_report(const RunOptions& options, const ReportOutput& out,
-                                                 bool multithreaded, std::size_t name_width,
-                                                 Writer* log_file,
-                                                 const JunitFileOutput* junit_file,
-                                                 const LayerDocumentOutput* layer_documents) {
+std::unique_ptr<ReportFormatter> make_run_report(
+    const RunOptions& options, const ReportOutput& out, bool multithreaded, std::size_t name_width,
+    Writer* log_file, const JunitFileOutput* junit_file, const LayerDocumentOutput* layer_documents,
+    const OptionsOverlay::GTestConsole* gtest_console) {
     auto report = std::make_unique<FanOut>();
     if (log_file != nullptr) {
         report->add(std::make_unique<LogFormatter>(*log_file));
     }
-    report->add(make_run_formatter(options, out, multithreaded, name_width));
+    if (gtest_console != nullptr) {
+        report->add(std::make_unique<gtest_console::GTestConsoleFormatter>(
+            out.plain, out.use_color, multithreaded, *gtest_console));
+    } else {
+        report->add(make_run_formatter(options, out, multithreaded, name_width));
+    }
     if (layer_documents != nullptr) {
         if (layer_documents->xml_file != nullptr) {
             report->add(std::make_unique<gtest_report::GTestXmlFormatter>(

@@ -45,12 +45,14 @@ struct LayerDocumentOutput {
 };
 
 // Every output of a run, one event at a time: the log line (when `log_file` is not null),
-// the chosen format, then the JUnit file's document (when `junit_file` is not null), whatever
-// the format; with `layer_documents`, the layer's documents in place of the JUnit file's.
+// the chosen format (GoogleTest's console when `gtest_console` is not null), then the JUnit
+// file's document (when `junit_file` is not null), whatever the format; with `layer_documents`,
+// the layer's documents in place of the JUnit file's.
 std::unique_ptr<ReportFormatter> make_run_report(
     const RunOptions& options, const ReportOutput& out, bool multithreaded, std::size_t name_width,
     Writer* log_file, const JunitFileOutput* junit_file = nullptr,
-    const LayerDocumentOutput* layer_documents = nullptr);
+    const LayerDocumentOutput* layer_documents = nullptr,
+    const OptionsOverlay::GTestConsole* gtest_console = nullptr);
 
 // Every output of a listing: the format's line, then the log line (when `log_file` is not null).
 std::unique_ptr<ReportFormatter> make_listing_report(const RunOptions& options,

@@ -11,6 +11,7 @@
 #include "platform/process.hpp"
 #include "platform/standard_streams.hpp"
 #include "runner/gtest/death_child.hpp"
+#include "runner/gtest/failures.hpp"
 #include "runner/gtest/filter.hpp"
 #include "runner/gtest/flags.hpp"
 #include "runner/gtest/help.hpp"
@@ -20,6 +21,7 @@
 #include "runner/hard_end/startup.hpp"
 #include "runner/layer_entry.hpp"
 #include "runner/runtime/failure_status.hpp"
+#include "runner/runtime/test_ownership.hpp"
 #include "runner/shared.hpp"
 
 namespace runner::gtest {
@@ -39,6 +41,17 @@ std::optional<std::string>& init_error() {
 
 std::atomic<std::int32_t> random_seed{0};
 
+// The instance texts of one of the layer's tests, as the console shows them.
+OptionsOverlay::TestParams test_params(const TestDescriptor& test) {
+    if (test.context_fn != &run_entry || test.context == nullptr) {
+        return {};
+    }
+    const auto* entry = static_cast<const TestEntry*>(test.context);
+    const char* type_param = entry->type_param();
+    const char* value_param = entry->value_param();
+    return {type_param != nullptr ? type_param : "", value_param != nullptr ? value_param : ""};
+}
+
 // Runs the tests `flags.repeat` times (for ever when negative), each time a complete run with its
 // report, and returns the status of the first run that failed, 0 when none did. The
 // XML_OUTPUT_FILE document is the first failed run's, else the last run's.
@@ -55,6 +68,11 @@ int run_repeatedly(std::span<const TestDescriptor* const> table, LayerEntry& lay
         if (iteration > 1 && layer.overlay.shuffle_seed) {
             random_seed = next_random_seed(random_seed);
             layer.overlay.shuffle_seed = static_cast<std::uint64_t>(random_seed.load());
+            if (layer.overlay.gtest_console && !layer.overlay.gtest_console->notes.empty()) {
+                layer.overlay.gtest_console->notes.back() =
+                    "Note: Randomizing tests' orders with a seed of " +
+                    std::to_string(random_seed.load()) + " .\n";
+            }
         }
         layer.heading =
             "\nRepeating all tests (iteration " + std::to_string(iteration) + ") . . .\n\n";
@@ -159,6 +177,14 @@ void main_routine() {
         // As GoogleTest does for its output path.
         .makes_junit_file_folders = true,
     };
+    if (chosen_death_statement() != nullptr) {
+        // A death test's child reports as the runner does: its parent reads it so.
+        layer.overlay.gtest_console.reset();
+    } else if (layer.overlay.gtest_console) {
+        layer.overlay.gtest_console->params = &test_params;
+        layer.overlay.gtest_console->on_chosen = &use_console_form;
+        layer.overlay.gtest_console->failed_outside_tests = &platform::has_late_failures;
+    }
     if (flags->repeat == 1) {
         test_main_in_order(table, layer);
         return;

@@ -1,5 +1,6 @@
 #include "runner/gtest/failures.hpp"
 
+#include <atomic>
 #include <exception>
 #include <vector>
 
@@ -21,6 +22,17 @@ struct TraceLine {
 };
 
 thread_local std::vector<TraceLine> traces;
+
+std::atomic<bool> console_failures{false};
+
+// GoogleTest's place of a failure: the line, never the column.
+std::string console_place(SourcePlace place) {
+    std::string text = place.file;
+    if (place.line > 0) {
+        text += ":" + std::to_string(place.line);
+    }
+    return text;
+}
 
 std::string place_text(SourcePlace place) {
     std::string text = place.file;
@@ -62,7 +74,20 @@ void report_failure(SourcePlace place, std::string_view message, bool fatal) {
     }
     platform::record_test_part(
         {platform::TestPart::Kind::failure, part_place(place.file, place.line), text});
+    if (console_form()) {
+        std::string report = console_place(place) + ": Failure\n" + text + "\n";
+        platform::fail_expectation_reported(std::move(text), report);
+        return;
+    }
     platform::fail_expectation_at(std::move(text), place_text(place));
+}
+
+void use_console_form() {
+    console_failures = true;
+}
+
+bool console_form() {
+    return console_failures.load(std::memory_order_relaxed);
 }
 
 void report_hook_exception(std::string_view hook) {

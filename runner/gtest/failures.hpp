@@ -15,6 +15,12 @@ struct SourcePlace {
     int column;
 };
 
+// From now on the failures and skips are reported as GoogleTest's console shows them
+// ("{file}:{line}: Failure" and the message, on standard output), for a run whose report is
+// that console.
+void use_console_form();
+bool console_form();
+
 // Writes the failure report of the current thread and counts it for the test the thread
 // belongs to.
 void report_failure(SourcePlace place, std::string_view message, bool fatal);

@@ -165,7 +165,12 @@ class FlagReading {
         }
         overlay.fail_fast = ::testing::FLAGS_gtest_fail_fast;
         overlay.include_ignored = ::testing::FLAGS_gtest_also_run_disabled_tests;
-        overlay.quiet = ::testing::FLAGS_gtest_brief;
+        OptionsOverlay::GTestConsole& console = overlay.gtest_console.emplace();
+        console.brief = ::testing::FLAGS_gtest_brief;
+        console.print_time = ::testing::FLAGS_gtest_print_time;
+        if (flags_.filter != "*") {
+            console.notes.push_back("Note: Google Test filter = " + flags_.filter + "\n");
+        }
         if (auto color = set_color(); !color) {
             return std::unexpected(std::move(color.error()));
         }
@@ -175,7 +180,18 @@ class FlagReading {
         auto total = env_.get("GTEST_TOTAL_SHARDS");
         auto index = env_.get("GTEST_SHARD_INDEX");
         if (total && index) {
+            const std::optional<std::int32_t> shard_total = flag_number(*total, false);
+            const std::optional<std::int32_t> shard_index = flag_number(*index, false);
+            if (shard_total && shard_index && *shard_index < *shard_total) {
+                console.notes.push_back("Note: This is test shard " +
+                                        std::to_string(*shard_index + 1) + " of " +
+                                        std::to_string(*shard_total) + ".\n");
+            }
             overlay.shard = OptionsOverlay::Shard{std::move(*total), std::move(*index)};
+        }
+        if (overlay.shuffle_seed) {
+            console.notes.push_back("Note: Randomizing tests' orders with a seed of " +
+                                    std::to_string(flags_.random_seed) + " .\n");
         }
         return std::move(flags_);
     }

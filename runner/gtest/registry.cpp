@@ -4,10 +4,13 @@
 #include <map>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 
+#include "platform/standard_streams.hpp"
 #include "runner/gtest/environment.hpp"
 #include "runner/gtest/failures.hpp"
+#include "runner/runtime/capture.hpp"
 #include "runner/skip.hpp"
 
 namespace runner::gtest {
@@ -244,6 +247,12 @@ TestResult run_entry(const void* context) {
     if (every_test_skips) {
         // An environment failed fatally or skipped: no suite is set up, no fixture made.
         entry.suite().remaining.fetch_sub(1);
+        if (console_form()) {
+            // GoogleTest's console shows the skip at the test's place, without a message.
+            (void)platform::write_thread_output(
+                platform::STDOUT_FD,
+                std::string(entry.file()) + ":" + std::to_string(entry.line()) + ": Skipped\n\n");
+        }
         skip();
     }
     {

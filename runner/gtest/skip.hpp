@@ -10,8 +10,9 @@
 namespace runner::gtest {
 
 // Marks the current test skipped; the first skip's message is the test's reason. On a thread
-// of no test (a suite's or an environment's set-up outside a test) it marks nothing.
-void record_skip(std::string message);
+// of no test (a suite's or an environment's set-up outside a test) it marks nothing. In
+// GoogleTest's console form every skip also shows in the test's output, at its place.
+void record_skip(std::string message, const char* file = nullptr, int line = 0);
 // The same, and the skip with its place goes into the test's report documents.
 void record_skip_at(const char* file, int line, std::string message);
 

@@ -198,6 +198,8 @@ class Validation {
     }
 
     Step read_format() {
+        options_.format_chosen =
+            scanned_.given(OptionId::format) || scanned_.given(OptionId::quiet);
         if (!scanned_.given(OptionId::format)) {
             options_.format =
                 scanned_.given(OptionId::quiet) ? OutputFormat::terse : OutputFormat::pretty;

@@ -63,6 +63,8 @@ struct RunOptions {
     std::optional<std::size_t> workers;
     ColorChoice color = ColorChoice::auto_detect;
     OutputFormat format = OutputFormat::pretty;
+    // Whether --format or --quiet chose the format, rather than the default.
+    bool format_chosen = false;
     bool show_output = false;
     bool shuffle = false;
     std::optional<std::uint64_t> shuffle_seed;

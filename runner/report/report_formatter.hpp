@@ -3,6 +3,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string_view>
 
 #include "runner/report/finished_test.hpp"
@@ -30,6 +31,9 @@ class ReportFormatter {
                                     std::optional<std::uint64_t> /*shuffle_seed*/) {
         return {};
     }
+    // Every test the run will report, in the order the run takes them (shuffled when it
+    // shuffles), before the first starts: a serial run starts them in this order.
+    virtual IoResult on_run_planned(std::span<const TestRef> /*order*/) { return {}; }
     virtual IoResult on_test_started(const TestRef&) { return {}; }
     virtual IoResult on_test_slow(const TestRef&) { return {}; }
     // `state` does not yet count this test.

@@ -144,6 +144,12 @@ std::expected<Verdict, IoError> run_tests(std::span<const TestDescriptor* const>
     if (seed) {
         shuffle_tests(tests, *seed);
     }
+    {
+        std::vector<TestRef> order(tests.begin(), tests.end());
+        order.insert(order.end(), benchmarks.begin(), benchmarks.end());
+        const platform::ReportGateHold hold;
+        RUNNER_RETURN_IF_ERROR(outputs.on_run_planned(order));
+    }
     // In a run in worker processes each worker sets up and tears down around its own tests.
     const bool in_workers = setup.worker_count > 0;
     if (setup.on_run_planned != nullptr && !in_workers) {

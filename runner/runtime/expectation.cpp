@@ -1,5 +1,6 @@
 #include "runner/runtime/expectation.hpp"
 
+#include "platform/standard_streams.hpp"
 #include "runner/runtime/capture.hpp"
 #include "runner/runtime/panic.hpp"
 #include "runner/runtime/panic_context.hpp"
@@ -44,6 +45,11 @@ void fail_expectation_at(std::string message, std::string_view location) {
     // Counted before it shows, so that whoever reads the report may rely on the count.
     count_failure(message);
     write_thread_stderr(report);
+}
+
+void fail_expectation_reported(std::string message, std::string_view report) {
+    count_failure(message);
+    (void)write_thread_output(STDOUT_FD, report);
 }
 
 std::size_t failed_expectations() {

@@ -27,6 +27,11 @@ void fail_expectation(std::string message,
 // other than their own (GoogleTest's ADD_FAILURE_AT).
 void fail_expectation_at(std::string message, std::string_view location);
 
+// The same with the report in a layer's own words, written whole to the thread's standard
+// output (the test's capture buffer while capture is on); `message` is what a failure on a
+// thread of no test reports when it fails the run.
+void fail_expectation_reported(std::string message, std::string_view report);
+
 // The failed expectations counted so far for the current thread's test. A thread of no test
 // keeps a count of its own, so that a caller may compare the count before and after a call.
 std::size_t failed_expectations();

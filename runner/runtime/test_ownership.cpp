@@ -101,6 +101,11 @@ void fail_owning_test_by_current_exception() noexcept {
     }
 }
 
+bool has_late_failures() {
+    const std::lock_guard lock(late_mutex);
+    return late_lines != nullptr && !late_lines->empty();
+}
+
 std::vector<std::string> take_late_failure_lines() {
     const std::lock_guard lock(late_mutex);
     return late_lines != nullptr ? std::exchange(*late_lines, {}) : std::vector<std::string>();

@@ -58,4 +58,7 @@ void fail_owning_test_by_current_exception() noexcept;
 // order they came; they are taken, so that a later run reports only its own.
 std::vector<std::string> take_late_failure_lines();
 
+// Whether a failure counted for the run since the last take_late_failure_lines.
+bool has_late_failures();
+
 }  // namespace platform

@@ -72,9 +72,20 @@ class AgainstGoogleTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.reference = e2e.run(REFERENCE, ["--gtest_color=no"])
-        cls.fixture = e2e.run(FIXTURE)
+        cls.fixture = e2e.run(FIXTURE, ["--format", "pretty"])
+        cls.console = e2e.run(FIXTURE, ["--gtest_color=no"])
 
-    def test_every_failure_reads_as_googletests(self):
+    def test_every_failure_shows_in_the_console_as_in_googletests(self):
+        expected = gtest_failures(self.reference.stdout.decode())
+        found = gtest_failures(self.console.stdout.decode())
+        self.assertGreater(len(expected), 8)
+        self.assertEqual(sorted(found), sorted(expected))
+        for test in expected:
+            with self.subTest(test=test):
+                self.assertEqual(found[test], expected[test])
+        self.assertEqual(self.console.status, 1)
+
+    def test_every_failure_reads_as_googletests_in_the_runners_format(self):
         expected = gtest_failures(self.reference.stdout.decode())
         found = runner_failures(self.fixture.stdout.decode())
         self.assertGreater(len(expected), 8)

@@ -24,6 +24,23 @@ FIXTURE = "gtest_death_fixture"
 # The same source built without exceptions and without RTTI.
 PLAIN = "gtest_death_plain"
 REFERENCE = "gtest_death_reference"
+
+
+def in_pretty_format(program, args):
+    """The layer's own programs run in the runner's pretty format, which these checks read;
+    GoogleTest's programs as they are."""
+    chosen = any(arg.startswith("--format") or arg in ("-q", "--quiet") for arg in args)
+    if program.endswith("_reference") or chosen:
+        return list(args)
+    return ["--format", "pretty", *args]
+
+
+def run(program, args=(), env=None, **options):
+    return e2e.run(program, in_pretty_format(program, args), env, **options)
+
+
+def checked_run(test, program, args=(), env=None, **options):
+    return e2e.checked_run(test, program, in_pretty_format(program, args), env, **options)
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "death_fixture.cpp")
 # The printed file name of the fixture's source, as its messages give it.
 SOURCE_NAME = "tests/gtest/death_fixture.cpp"
@@ -34,7 +51,7 @@ COMPARED = "--gtest_filter=-DeathPattern.*:DeathReach.*:DeathThread.*:DeathChild
 
 
 def reference_output():
-    done = e2e.run(REFERENCE, [COMPARED, "--gtest_death_test_style=threadsafe",
+    done = run(REFERENCE, [COMPARED, "--gtest_death_test_style=threadsafe",
                                "--gtest_color=no"], env=sanitizer_options())
     # Each child of GoogleTest's prints this on the parent's standard output.
     lines = [line for line in done.stdout.decode().splitlines(keepends=True)
@@ -43,7 +60,7 @@ def reference_output():
 
 
 def test_count():
-    listing = e2e.run(FIXTURE, ["--gtest_list_tests"]).stdout.decode()
+    listing = run(FIXTURE, ["--gtest_list_tests"]).stdout.decode()
     return len(re.findall(r"^  \S", listing, re.M))
 
 
@@ -60,7 +77,7 @@ class AgainstGoogleTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.reference_status, cls.reference = reference_output()
-        cls.fixture = e2e.run(FIXTURE, [COMPARED, "--gtest_death_test_style=threadsafe"],
+        cls.fixture = run(FIXTURE, [COMPARED, "--gtest_death_test_style=threadsafe"],
                               env=sanitizer_options())
 
     def test_every_failure_reads_as_googletests(self):
@@ -87,7 +104,7 @@ class AgainstGoogleTest(unittest.TestCase):
                      "UndefinedBehaviorSanitizer checks each virtual call of the layer against "
                      "the object's type information, which a class compiled without RTTI lacks")
     def test_without_exceptions_every_other_failure_reads_the_same(self):
-        plain = e2e.run(PLAIN, [COMPARED], env=sanitizer_options())
+        plain = run(PLAIN, [COMPARED], env=sanitizer_options())
         expected = runner_failures(self.fixture.stdout.decode())
         self.assertIn("DeathFails.StatementThrows", expected)
         del expected["DeathFails.StatementThrows"]
@@ -95,7 +112,7 @@ class AgainstGoogleTest(unittest.TestCase):
         self.assertEqual(runner_failures(plain.stdout.decode()), expected)
 
     def test_parallel_test_threads_give_the_serial_results(self):
-        parallel = e2e.run(FIXTURE, [COMPARED, "--test-threads", "4"], env=sanitizer_options())
+        parallel = run(FIXTURE, [COMPARED, "--test-threads", "4"], env=sanitizer_options())
         self.assertEqual(parallel.status, self.fixture.status)
         self.assertEqual(runner_failures(parallel.stdout.decode()),
                          runner_failures(self.fixture.stdout.decode()))
@@ -109,7 +126,7 @@ class ChildRun(unittest.TestCase):
             junit = os.path.join(scratch, "report.xml")
             log = os.path.join(scratch, "run.log")
             premature = os.path.join(scratch, "premature")
-            done = e2e.run(FIXTURE, ["--gtest_filter=DeathQuiet.*", "-Z", "unstable-options",
+            done = run(FIXTURE, ["--gtest_filter=DeathQuiet.*", "-Z", "unstable-options",
                                      "--format", "json", "--logfile", log],
                            env={**sanitizer_options(), "RUNNER_UNSTABLE": "1",
                                 "XML_OUTPUT_FILE": junit, "TEST_PREMATURE_EXIT_FILE": premature})
@@ -150,7 +167,7 @@ class ChildRun(unittest.TestCase):
             junit = os.path.join(scratch, "report.xml")
             for threads in ("1", "4"):
                 with self.subTest(threads=threads):
-                    done = e2e.run(FIXTURE, ["--gtest_filter=DeathPasses.*", "--test-threads",
+                    done = run(FIXTURE, ["--gtest_filter=DeathPasses.*", "--test-threads",
                                              threads],
                                    env={**sanitizer_options(), "XML_OUTPUT_FILE": junit})
                     self.assertEqual(done.status, 0, done.stderr)
@@ -161,7 +178,7 @@ class ChildRun(unittest.TestCase):
                     self.assertEqual(suite.get("tests"), "2")
 
     def test_a_pattern_that_regcomp_refuses_is_a_failure_of_its_own(self):
-        done = e2e.run(FIXTURE, ["--gtest_filter=DeathPattern.*"], env=sanitizer_options())
+        done = run(FIXTURE, ["--gtest_filter=DeathPattern.*"], env=sanitizer_options())
         line = line_of('"(unclosed"')
         self.assertEqual(done.status, 101)
         self.assertEqual(runner_failures(done.stdout.decode()), {"DeathPattern.Invalid": [
@@ -177,7 +194,7 @@ class ChildRun(unittest.TestCase):
              "[  DEATH   ] ")]})
 
     def test_a_child_that_ends_before_its_statement_is_no_death(self):
-        done = e2e.run(FIXTURE, ["--gtest_filter=DeathReach.*"], env=sanitizer_options())
+        done = run(FIXTURE, ["--gtest_filter=DeathReach.*"], env=sanitizer_options())
         self.assertEqual(done.status, 101)
         found = {test: [(file, line, e2e.normalize(message.encode()).decode())
                         for file, line, message in failures]
@@ -208,7 +225,7 @@ class ChildRun(unittest.TestCase):
                 "[  DEATH   ] ")]})
 
     def test_a_death_statement_on_another_thread_of_the_test_is_refused(self):
-        done = e2e.run(FIXTURE, ["--gtest_filter=DeathThread.*"], env=sanitizer_options())
+        done = run(FIXTURE, ["--gtest_filter=DeathThread.*"], env=sanitizer_options())
         self.assertEqual(done.status, 101)
         self.assertEqual(runner_failures(done.stdout.decode()), {
             "DeathThread.OnAnotherThreadOfTheTest": [(
@@ -217,13 +234,13 @@ class ChildRun(unittest.TestCase):
                 "    Result: not run: death tests run on the test's own thread")]})
 
     def test_the_programs_a_child_starts_are_no_children(self):
-        done = e2e.run(FIXTURE, ["--gtest_filter=DeathChild.*"], env=sanitizer_options())
+        done = run(FIXTURE, ["--gtest_filter=DeathChild.*"], env=sanitizer_options())
         self.assertEqual(done.status, 0, done.stdout.decode())
         self.assertIn(b"\ntest DeathChild.ProgramsTheStatementStartsAreNoChildren ... ok\n",
                       done.stdout)
 
     def test_a_disabled_test_asked_for_runs_in_its_child_too(self):
-        done = e2e.run(FIXTURE, ["--gtest_filter=DeathDisabled.*",
+        done = run(FIXTURE, ["--gtest_filter=DeathDisabled.*",
                                  "--gtest_also_run_disabled_tests"], env=sanitizer_options())
         self.assertEqual(done.status, 0, done.stdout.decode())
         self.assertIn(b"\ntest DeathDisabled.DISABLED_RunsInTheChildToo ... ok\n", done.stdout)

@@ -14,6 +14,23 @@ import e2e
 FIXTURE = "gtest_lifecycle_fixture"
 REFERENCE = "gtest_lifecycle_reference"
 
+
+def in_pretty_format(program, args):
+    """The layer's own programs run in the runner's pretty format, which these checks read;
+    GoogleTest's programs as they are."""
+    chosen = any(arg.startswith("--format") or arg in ("-q", "--quiet") for arg in args)
+    if program.endswith("_reference") or chosen:
+        return list(args)
+    return ["--format", "pretty", *args]
+
+
+def run(program, args=(), env=None, **options):
+    return e2e.run(program, in_pretty_format(program, args), env, **options)
+
+
+def checked_run(test, program, args=(), env=None, **options):
+    return e2e.checked_run(test, program, in_pretty_format(program, args), env, **options)
+
 _GTEST_OUTCOME = re.compile(r"^\[ +(OK|SKIPPED|FAILED) +\] (\S+) \(\d+ ms\)$", re.M)
 _RUNNER_OUTCOME = re.compile(r"^test (\S+) \.\.\. (ok|FAILED|ignored)(?:, (.*))?$", re.M)
 _AS_RUNNER = {"OK": "ok", "SKIPPED": "ignored", "FAILED": "FAILED"}
@@ -23,11 +40,18 @@ def steps(stderr):
     return [line for line in stderr.decode().splitlines() if line.startswith("@ ")]
 
 
+def console_text(output):
+    """A console report with the times made equal, without GoogleTest's gtest_main line."""
+    lines = output.decode().splitlines(keepends=True)
+    return re.sub(r"\(\d+ ms", "(0 ms",
+                  "".join(line for line in lines if not line.startswith("Running main() from ")))
+
+
 def run_both(args=(), env=None):
     """Both programs on the same arguments, with a seed that keeps their steps alike."""
     args = ["--gtest_random_seed=7", *args]
-    reference = e2e.run(REFERENCE, ["--gtest_color=no", *args], env=env)
-    fixture = e2e.run(FIXTURE, ["--no-capture", *args], env=env)
+    reference = run(REFERENCE, ["--gtest_color=no", *args], env=env)
+    fixture = run(FIXTURE, ["--no-capture", *args], env=env)
     return reference, fixture
 
 
@@ -103,6 +127,16 @@ class Environments(unittest.TestCase):
                 self.assertIn("error: a thread of no test failed a check: " + message,
                               fixture.stderr.decode())
 
+    def test_the_console_shows_the_hooks_failures_as_googletests_does(self):
+        for fault in ("first-set-up:nonfatal", "first-set-up:fatal", "second-tear-down:nonfatal",
+                      "none"):
+            with self.subTest(fault=fault):
+                env = {"LIFECYCLE_FAULT": fault}
+                reference = e2e.run(REFERENCE, [self.FILTER], env)
+                fixture = e2e.run(FIXTURE, ["--no-capture", self.FILTER], env)
+                self.assertEqual((fixture.status, console_text(fixture.stdout)),
+                                 (reference.status, console_text(reference.stdout)))
+
     def test_a_skip_in_a_set_up_skips_every_test(self):
         # GoogleTest 1.12 then runs no test and counts them passed; the layer reports them
         # skipped, as a skip means.
@@ -127,13 +161,13 @@ class FailFast(unittest.TestCase):
 
     def test_its_failures_go_to_standard_error_and_fail_the_run(self):
         env = {"LIFECYCLE_FAULT": "Stopping-tear-down:nonfatal"}
-        ran = e2e.run(FIXTURE, self.ARGS, env=env)
+        ran = run(FIXTURE, self.ARGS, env=env)
         self.assertEqual(ran.status, 101)
         self.assertNotIn(b"Stopping-tear-down fails", ran.stdout)
         self.assertRegex(ran.stderr.decode(),
                          r"\nthread 'main' \(\d+\) failed a check at \S+lifecycle_fixture.cpp:"
                          r"\d+:\d+:\nFailed\nStopping-tear-down fails\n")
-        passing = e2e.run(FIXTURE, ["--gtest_filter=Stopping.NeverCalled"], env=env)
+        passing = run(FIXTURE, ["--gtest_filter=Stopping.NeverCalled"], env=env)
         self.assertEqual(passing.status, 101)
         self.assertIn(b"test Stopping.NeverCalled ... FAILED", passing.stdout)
 
@@ -161,7 +195,7 @@ class HookExceptions(unittest.TestCase):
         for report_format in ("pretty", "terse", "json", "junit"):
             for threads in ("1", "8"):
                 with self.subTest(format=report_format, threads=threads):
-                    ran = e2e.run(FIXTURE, [self.FILTER, "-Z", "unstable-options", "--format",
+                    ran = run(FIXTURE, [self.FILTER, "-Z", "unstable-options", "--format",
                                             report_format, "--test-threads", threads],
                                   env={**env, "RUNNER_UNSTABLE": "1"})
                     self.assert_report_complete(report_format, ran)
@@ -234,7 +268,7 @@ class Properties(unittest.TestCase):
         def properties(program, args):
             with tempfile.TemporaryDirectory() as directory:
                 path = os.path.join(directory, "out.xml")
-                e2e.run(program, ["--gtest_filter=Recording.*", f"--gtest_output=xml:{path}",
+                run(program, ["--gtest_filter=Recording.*", f"--gtest_output=xml:{path}",
                                   *args])
                 return {case.get("name"): [(p.get("name"), p.get("value"))
                                            for p in case.iter("property")]
@@ -267,12 +301,12 @@ class FlagVariables(unittest.TestCase):
     def test_the_random_seed_is_the_shuffles_and_changes_from_run_to_run(self):
         seeds = set()
         for _ in range(3):
-            ran = e2e.run(FIXTURE, ["--gtest_filter=Flags.*", "--gtest_shuffle", "--no-capture"])
+            ran = run(FIXTURE, ["--gtest_filter=Flags.*", "--gtest_shuffle", "--no-capture"])
             shuffled_with = re.search(rb"\(shuffle seed: (\d+)\)", ran.stdout).group(1).decode()
             self.assertIn("@ random_seed " + shuffled_with, steps(ran.stderr))
             self.assertTrue(1 <= int(shuffled_with) <= 99999)
             seeds.add(shuffled_with)
-        unshuffled = e2e.run(FIXTURE, ["--gtest_filter=Flags.*", "--no-capture"])
+        unshuffled = run(FIXTURE, ["--gtest_filter=Flags.*", "--no-capture"])
         self.assertRegex("\n".join(steps(unshuffled.stderr)), r"@ random_seed [1-9]\d*\n")
         self.assertGreater(len(seeds), 1)
 

@@ -15,6 +15,23 @@ import e2e
 
 FIXTURE = "gtest_order_fixture"
 REFERENCE = "gtest_order_reference"
+
+
+def in_pretty_format(program, args):
+    """The layer's own programs run in the runner's pretty format, which these checks read;
+    GoogleTest's programs as they are."""
+    chosen = any(arg.startswith("--format") or arg in ("-q", "--quiet") for arg in args)
+    if program.endswith("_reference") or chosen:
+        return list(args)
+    return ["--format", "pretty", *args]
+
+
+def run(program, args=(), env=None, **options):
+    return e2e.run(program, in_pretty_format(program, args), env, **options)
+
+
+def checked_run(test, program, args=(), env=None, **options):
+    return e2e.checked_run(test, program, in_pretty_format(program, args), env, **options)
 OPTIONS_DIR = sys.argv.pop(1)
 _STEP = re.compile(r"step (\S+) (\S+)$", re.M)
 
@@ -30,22 +47,22 @@ def run_names(output):
 
 class AgainstGoogleTest(unittest.TestCase):
     def test_the_listing_is_googletests(self):
-        expected = e2e.run(REFERENCE, ["--gtest_list_tests"])
-        listed = e2e.run(FIXTURE, ["--gtest_list_tests"])
+        expected = run(REFERENCE, ["--gtest_list_tests"])
+        listed = run(FIXTURE, ["--gtest_list_tests"])
         self.assertEqual(listed.status, 0)
         self.assertEqual(listed.stdout, expected.stdout)
         self.assertIn(b"Typed/1.  # TypeParam = std::basic_string<char,", listed.stdout)
 
     def test_a_filtered_listing_is_googletests(self):
         flag = "--gtest_filter=*Numbers*:Typed*-*Run*"
-        self.assertEqual(e2e.run(FIXTURE, [flag, "--gtest_list_tests"]).stdout,
-                         e2e.run(REFERENCE, [flag, "--gtest_list_tests"]).stdout)
+        self.assertEqual(run(FIXTURE, [flag, "--gtest_list_tests"]).stdout,
+                         run(REFERENCE, [flag, "--gtest_list_tests"]).stdout)
 
     def test_tests_and_fixture_steps_run_in_googletests_order(self):
         for flags in ([], ["--gtest_also_run_disabled_tests"], ["--gtest_filter=Shared.*"]):
             with self.subTest(flags=flags):
-                reference = e2e.run(REFERENCE, flags).stdout.decode()
-                ran = e2e.run(FIXTURE, [*flags, "--no-capture"])
+                reference = run(REFERENCE, flags).stdout.decode()
+                ran = run(FIXTURE, [*flags, "--no-capture"])
                 output = ran.stdout.decode()
                 self.assertEqual(steps(output), steps(reference))
                 self.assertEqual(run_names(output),
@@ -53,7 +70,7 @@ class AgainstGoogleTest(unittest.TestCase):
 
     def test_in_parallel_a_suite_is_set_up_once_and_torn_down_after_its_last_test(self):
         for _ in range(5):
-            ran = e2e.run(FIXTURE, ["--gtest_filter=Shared.*:*Numbers*", "--test-threads", "4",
+            ran = run(FIXTURE, ["--gtest_filter=Shared.*:*Numbers*", "--test-threads", "4",
                                     "--no-capture"])
             self.assertEqual(ran.status, 0)
             shared = [what for what, test in steps(ran.stdout.decode())
@@ -64,7 +81,7 @@ class AgainstGoogleTest(unittest.TestCase):
                                                     "tear-down", "tear-down"])
 
     def test_failures_in_the_body_and_in_set_up_end_as_googletests(self):
-        ran = e2e.run(FIXTURE, ["--gtest_filter=Fail*"])
+        ran = run(FIXTURE, ["--gtest_filter=Fail*"])
         self.assertEqual(ran.status, 101)
         output = ran.stdout.decode()
         self.assertEqual(steps(output), [("set-up", "Fails.FatalInBody"),
@@ -75,7 +92,7 @@ class AgainstGoogleTest(unittest.TestCase):
                       "41 filtered out", output)
 
     def test_disabled_tests_are_ignored_with_their_names(self):
-        output = e2e.run(FIXTURE, ["--gtest_filter=*DISABLED_*"]).stdout.decode()
+        output = run(FIXTURE, ["--gtest_filter=*DISABLED_*"]).stdout.decode()
         self.assertIn("test DISABLED_Suite.Off ... ignored\n", output)
         self.assertIn("test Zeta.DISABLED_Later ... ignored\n", output)
         self.assertIn("0 passed; 0 failed; 2 ignored", output)
@@ -83,14 +100,14 @@ class AgainstGoogleTest(unittest.TestCase):
 
 class Flags(unittest.TestCase):
     def test_an_unknown_flag_is_an_error_naming_it(self):
-        e2e.checked_run(self, FIXTURE, ["--gtest_bogus=1"], status=101, stdout=b"",
+        checked_run(self, FIXTURE, ["--gtest_bogus=1"], status=101, stdout=b"",
                         stderr=b"error: unknown GoogleTest flag `--gtest_bogus=1`\n")
 
     def test_flags_that_change_nothing_are_accepted(self):
         flags = ["--gtest_catch_exceptions=0", "--gtest_break_on_failure", "--gtest_print_time=1",
                  "--gtest_death_test_style=threadsafe", "--gtest_stack_trace_depth=10",
                  "--gtest_repeat=1", "--gtest_filter=Alpha.*"]
-        ran = e2e.run(FIXTURE, flags)
+        ran = run(FIXTURE, flags)
         self.assertEqual(ran.status, 0, ran.stderr)
         self.assertEqual(run_names(ran.stdout.decode()), ["Alpha.First"])
 
@@ -98,14 +115,14 @@ class Flags(unittest.TestCase):
         for flag in ("--gtest_repeat=2x", "--gtest_color=purple", "--gtest_output=yaml",
                      "--gtest_random_seed=x"):
             with self.subTest(flag=flag):
-                ran = e2e.run(FIXTURE, [flag])
+                ran = run(FIXTURE, [flag])
                 self.assertEqual(ran.status, 101)
                 self.assertRegex(ran.stderr.decode(), rf"^error: `{re.escape(flag)}`: .+\n$")
 
     def test_the_filter_comes_from_the_environment_unless_given(self):
         env = {"GTEST_FILTER": "Beta.*"}
-        self.assertEqual(run_names(e2e.run(FIXTURE, env=env).stdout.decode()), ["Beta.Last"])
-        ran = e2e.run(FIXTURE, ["--gtest_filter=Alpha.*"], env=env)
+        self.assertEqual(run_names(run(FIXTURE, env=env).stdout.decode()), ["Beta.Last"])
+        ran = run(FIXTURE, ["--gtest_filter=Alpha.*"], env=env)
         self.assertEqual(run_names(ran.stdout.decode()), ["Alpha.First"])
 
     def test_the_xml_output_is_the_junit_document_with_suites_as_classes(self):
@@ -113,7 +130,7 @@ class Flags(unittest.TestCase):
             for flag, path in ((f"--gtest_output=xml:{directory}/out.xml", "out.xml"),
                                (f"--gtest_output=xml:{directory}/", f"{FIXTURE}.xml")):
                 with self.subTest(flag=flag):
-                    ran = e2e.run(FIXTURE, [flag, "--gtest_filter=Shared.*:Listed/Numbers.*"])
+                    ran = run(FIXTURE, [flag, "--gtest_filter=Shared.*:Listed/Numbers.*"])
                     self.assertEqual(ran.status, 0)
                     cases = ElementTree.parse(os.path.join(directory, path)).iter("testcase")
                     self.assertEqual(
@@ -141,22 +158,22 @@ class Flags(unittest.TestCase):
         names = []
         for index in range(3):
             env = {"GTEST_TOTAL_SHARDS": "3", "GTEST_SHARD_INDEX": str(index)}
-            ran = e2e.run(FIXTURE, ["--gtest_filter=*Numbers*"], env=env)
+            ran = run(FIXTURE, ["--gtest_filter=*Numbers*"], env=env)
             self.assertEqual(ran.status, 0)
             names += run_names(ran.stdout.decode())
-        everything = run_names(e2e.run(FIXTURE, ["--gtest_filter=*Numbers*"]).stdout.decode())
+        everything = run_names(run(FIXTURE, ["--gtest_filter=*Numbers*"]).stdout.decode())
         self.assertEqual(sorted(names), sorted(everything))
         self.assertEqual(len(everything), 12)
 
     def test_shuffle_and_fail_fast_reach_the_runner(self):
-        shuffled = e2e.run(FIXTURE, ["--gtest_shuffle", "--gtest_random_seed=7",
+        shuffled = run(FIXTURE, ["--gtest_shuffle", "--gtest_random_seed=7",
                                      "--gtest_filter=*Numbers*"])
         self.assertEqual(shuffled.status, 0)
         self.assertIn(b"shuffle seed: 7", shuffled.stdout)
         self.assertEqual(sorted(run_names(shuffled.stdout.decode())),
-                         sorted(run_names(e2e.run(FIXTURE, ["--gtest_filter=*Numbers*"])
+                         sorted(run_names(run(FIXTURE, ["--gtest_filter=*Numbers*"])
                                           .stdout.decode())))
-        stopped = e2e.run(FIXTURE, ["--gtest_fail_fast", "--gtest_filter=Fail*"])
+        stopped = run(FIXTURE, ["--gtest_fail_fast", "--gtest_filter=Fail*"])
         self.assertEqual(stopped.status, 101)
         self.assertEqual(run_names(stopped.stdout.decode()), ["Fails.FatalInBody"])
 
@@ -169,24 +186,24 @@ class Flags(unittest.TestCase):
             with self.subTest(value=value):
                 flags = ["--gtest_filter=*DISABLED_*:Alpha.*",
                          f"--gtest_also_run_disabled_tests={value}"]
-                ran = e2e.run(FIXTURE, flags)
+                ran = run(FIXTURE, flags)
                 self.assertEqual(ran.status, 0, ran.stderr)
                 names = run_names(ran.stdout.decode())
                 self.assertEqual(names, re.findall(r"^\[ RUN      \] (\S+)$",
-                                                   e2e.run(REFERENCE, flags).stdout.decode(), re.M))
+                                                   run(REFERENCE, flags).stdout.decode(), re.M))
                 self.assertEqual(names, ["Zeta.DISABLED_Later", "Alpha.First", "DISABLED_Suite.Off"]
                                  if disabled_run else ["Alpha.First"])
 
     def test_a_false_shuffle_flag_keeps_the_order(self):
-        in_order = run_names(e2e.run(FIXTURE, ["--gtest_filter=*Numbers*"]).stdout.decode())
+        in_order = run_names(run(FIXTURE, ["--gtest_filter=*Numbers*"]).stdout.decode())
         for value, shuffled in (("0", False), ("false", False), ("F", False), ("1", True),
                                 ("true", True)):
             with self.subTest(value=value):
                 flags = ["--gtest_filter=*Numbers*", f"--gtest_shuffle={value}",
                          "--gtest_random_seed=7"]
-                ran = e2e.run(FIXTURE, flags)
+                ran = run(FIXTURE, flags)
                 self.assertEqual(ran.status, 0, ran.stderr)
-                reference = e2e.run(REFERENCE, flags).stdout
+                reference = run(REFERENCE, flags).stdout
                 self.assertEqual(b"Randomizing tests' orders" in reference, shuffled)
                 self.assertEqual(b"shuffle seed: 7" in ran.stdout, shuffled)
                 names = run_names(ran.stdout.decode())
@@ -202,15 +219,15 @@ class Flags(unittest.TestCase):
                                   ("Alpha?First", ["Alpha.First"])):
             with self.subTest(pattern=pattern):
                 flag = f"--gtest_filter={pattern}"
-                ran = e2e.run(FIXTURE, [flag])
+                ran = run(FIXTURE, [flag])
                 self.assertEqual(ran.status, 0, ran.stderr)
                 self.assertEqual(run_names(ran.stdout.decode()), selected)
                 self.assertEqual(re.findall(r"^\[ RUN      \] (\S+)$",
-                                            e2e.run(REFERENCE, [flag]).stdout.decode(), re.M),
+                                            run(REFERENCE, [flag]).stdout.decode(), re.M),
                                  selected)
 
     def test_the_help_is_the_layers_own(self):
-        ran = e2e.run(FIXTURE, ["--help"])
+        ran = run(FIXTURE, ["--help"])
         self.assertEqual((ran.status, ran.stderr), (0, b""))
         program = os.path.join(e2e.BIN_DIR, FIXTURE)
         self.assertTrue(ran.stdout.decode().startswith(

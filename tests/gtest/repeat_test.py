@@ -14,6 +14,23 @@ import e2e
 FIXTURE = "gtest_repeat_fixture"
 REFERENCE = "gtest_repeat_reference"
 
+
+def in_pretty_format(program, args):
+    """The layer's own programs run in the runner's pretty format, which these checks read;
+    GoogleTest's programs as they are."""
+    chosen = any(arg.startswith("--format") or arg in ("-q", "--quiet") for arg in args)
+    if program.endswith("_reference") or chosen:
+        return list(args)
+    return ["--format", "pretty", *args]
+
+
+def run(program, args=(), env=None, **options):
+    return e2e.run(program, in_pretty_format(program, args), env, **options)
+
+
+def checked_run(test, program, args=(), env=None, **options):
+    return e2e.checked_run(test, program, in_pretty_format(program, args), env, **options)
+
 _HEADING = re.compile(r"\nRepeating all tests \(iteration \d+\) \. \. \.\n\n")
 _GTEST_OUTCOME = re.compile(r"^\[ +(OK|FAILED) +\] (\S+) \(\d+ ms\)$", re.M)
 _RUNNER_OUTCOME = re.compile(r"^test (\S+) \.\.\. (ok|FAILED)$", re.M)
@@ -30,10 +47,10 @@ def run_both(args, env=None):
     arguments give one. GoogleTest 1.12 sets its environments up once for all repetitions unless
     asked to do it for each, as the layer does."""
     args = ["--gtest_random_seed=7", *args]
-    reference = e2e.run(REFERENCE, ["--gtest_color=no",
+    reference = run(REFERENCE, ["--gtest_color=no",
                                     "--gtest_recreate_environments_when_repeating", *args],
                         env=env)
-    fixture = e2e.run(FIXTURE, ["--no-capture", *args], env=env)
+    fixture = run(FIXTURE, ["--no-capture", *args], env=env)
     return reference, fixture
 
 
@@ -75,7 +92,7 @@ class Repetitions(unittest.TestCase):
         self.assertEqual(steps(fixture), expected)
 
     def test_on_test_threads_each_repetition_sets_its_suite_up_and_down_once(self):
-        ran = e2e.run(FIXTURE, ["--no-capture", "--gtest_repeat=3", "--test-threads", "3"])
+        ran = run(FIXTURE, ["--no-capture", "--gtest_repeat=3", "--test-threads", "3"])
         self.assertEqual(ran.status, 0, ran.stderr)
         suite_steps = [line for line in steps(ran) if line.startswith("@ Counted")]
         self.assertEqual(suite_steps, ["@ Counted set-up 1", "@ Counted tear-down",
@@ -95,9 +112,9 @@ class Repetitions(unittest.TestCase):
         self.assertEqual((reference.status, fixture.status), (0, 0))
         self.assertEqual((steps(reference), steps(fixture)), ([], []))
         self.assertEqual(fixture.stdout, b"")
-        e2e.checked_run(self, FIXTURE, ["--gtest_repeat=0", "--no-such-option"], status=101,
+        checked_run(self, FIXTURE, ["--gtest_repeat=0", "--no-such-option"], status=101,
                         stderr=b"error: Unrecognized option: 'no-such-option'\n")
-        listed = e2e.run(FIXTURE, ["--gtest_repeat=0", "--gtest_list_tests"])
+        listed = run(FIXTURE, ["--gtest_repeat=0", "--gtest_list_tests"])
         self.assertEqual(listed.stdout,
                          b"Counted.\n  First\n  FailsWhenAsked\nSeeded.\n  ReadsTheSeed\n")
 
@@ -114,7 +131,7 @@ class Repetitions(unittest.TestCase):
                                  (["--gtest_repeat=2"], {"GTEST_REPEAT": "two"},
                                   "GTEST_REPEAT=two")):
             with self.subTest(named=named):
-                e2e.checked_run(self, FIXTURE, args, env=env, status=101, stdout=b"",
+                checked_run(self, FIXTURE, args, env=env, status=101, stdout=b"",
                                 stderr=f"error: `{named}`: the count is a whole number, "
                                 "negative for ever\n".encode())
 
@@ -140,14 +157,14 @@ class FailedRepetitions(unittest.TestCase):
 
     def test_fail_fast_ends_with_the_first_failed_repetition(self):
         # GoogleTest 1.12 still runs the later repetitions.
-        ran = e2e.run(FIXTURE, ["--gtest_repeat=4", "--gtest_fail_fast"],
+        ran = run(FIXTURE, ["--gtest_repeat=4", "--gtest_fail_fast"],
                       env={"REPEAT_FAIL_ON": "2"})
         self.assertEqual(ran.status, 101)
         self.assertEqual([_RUNNER_RESULT.findall(part) for part in repetitions(ran)],
                          [["ok"], ["FAILED"]])
 
     def test_a_negative_count_repeats_until_a_failure_stops_it(self):
-        ran = e2e.run(FIXTURE, ["--gtest_repeat=-1", "--gtest_fail_fast"],
+        ran = run(FIXTURE, ["--gtest_repeat=-1", "--gtest_fail_fast"],
                       env={"REPEAT_FAIL_ON": "5"})
         self.assertEqual(ran.status, 101)
         self.assertEqual([_RUNNER_RESULT.findall(part) for part in repetitions(ran)],
@@ -175,7 +192,7 @@ class Reports(unittest.TestCase):
     UNSTABLE = {"RUNNER_UNSTABLE": "1"}
 
     def test_json_gives_each_repetition_its_stream_and_the_headings_go_to_standard_error(self):
-        ran = e2e.run(FIXTURE, ["--gtest_repeat=2", "-Z", "unstable-options", "--format", "json"],
+        ran = run(FIXTURE, ["--gtest_repeat=2", "-Z", "unstable-options", "--format", "json"],
                       env={**self.UNSTABLE, "REPEAT_FAIL_ON": "2"})
         self.assertEqual(ran.status, 101)
         events = [json.loads(line) for line in ran.stdout.decode().splitlines()]
@@ -186,7 +203,7 @@ class Reports(unittest.TestCase):
         self.assertEqual(len(_HEADING.findall(ran.stderr.decode())), 2)
 
     def test_junit_gives_each_repetition_a_document(self):
-        ran = e2e.run(FIXTURE, ["--gtest_repeat=2", "-Z", "unstable-options",
+        ran = run(FIXTURE, ["--gtest_repeat=2", "-Z", "unstable-options",
                                 "--format", "junit"], env=self.UNSTABLE)
         self.assertEqual(ran.status, 0)
         documents = ran.stdout.decode().split('<?xml version="1.0" encoding="UTF-8"?>')[1:]
@@ -204,7 +221,7 @@ class Reports(unittest.TestCase):
             with self.subTest(failing=failing), tempfile.TemporaryDirectory() as directory:
                 path = os.path.join(directory, "out.xml")
                 env = {"REPEAT_FAIL_ON": failing} if failing else None
-                ran = e2e.run(FIXTURE, ["--gtest_repeat=3", f"--gtest_output=xml:{path}"],
+                ran = run(FIXTURE, ["--gtest_repeat=3", f"--gtest_output=xml:{path}"],
                               env=env)
                 self.assertEqual(ran.status, 101 if failing else 0)
                 root = ElementTree.parse(path).getroot()

@@ -1,5 +1,6 @@
-"""GoogleTest's samples 1 to 8, compiled unchanged against runner::gtest_main: they pass, run
-the tests GoogleTest runs in its order, and list them as GoogleTest does."""
+"""GoogleTest's samples 1 to 8, compiled unchanged against runner::gtest_main: they pass, list
+their tests and report their runs in GoogleTest's console as GoogleTest does, and the runner's
+pretty format runs the tests GoogleTest runs in its order."""
 
 import os
 import re
@@ -10,6 +11,7 @@ import e2e
 SAMPLES = range(1, 9)
 # Values that are function pointers differ from run to run.
 _POINTER_PARAMETER = re.compile(r"  # GetParam\(\) = 0x[0-9a-f]+$", re.M)
+_TIMES = re.compile(rb"\(\d+ ms")
 
 
 def reference_listing(number):
@@ -17,6 +19,19 @@ def reference_listing(number):
     lines = [line for line in output.splitlines(keepends=True)
              if not line.startswith("Running main() from ")]
     return _POINTER_PARAMETER.sub("", "".join(lines))
+
+
+def equal_times(output):
+    return _TIMES.sub(b"(0 ms", output)
+
+
+def reference_report(number, args=()):
+    """GoogleTest's console report of a sample, times made equal, without the line of its
+    gtest_main that names its own source."""
+    output = e2e.run(f"gtest_sample{number}_reference", args).stdout
+    lines = output.splitlines(keepends=True)
+    return equal_times(b"".join(line for line in lines
+                                if not line.startswith(b"Running main() from ")))
 
 
 class Samples(unittest.TestCase):
@@ -37,14 +52,22 @@ class Samples(unittest.TestCase):
             return
         ran = e2e.run("gtest_sample6_plain")
         self.assertEqual(ran.status, 0, ran.stdout.decode())
-        self.assertIn("test result: ok. 12 passed; 0 failed", ran.stdout.decode())
+        self.assertEqual(equal_times(ran.stdout), reference_report(6))
 
-    def test_each_sample_passes_running_googletests_tests_in_its_order(self):
+    def test_each_sample_reports_its_run_as_googletest_does(self):
+        for number in SAMPLES:
+            with self.subTest(sample=number):
+                ran = e2e.run(f"gtest_sample{number}")
+                self.assertEqual(ran.status, 0, ran.stdout.decode() + ran.stderr.decode())
+                self.assertEqual(equal_times(ran.stdout).decode(),
+                                 reference_report(number).decode())
+
+    def test_the_runners_pretty_format_runs_googletests_tests_in_its_order(self):
         for number in SAMPLES:
             with self.subTest(sample=number):
                 reference = e2e.run(f"gtest_sample{number}_reference").stdout.decode()
                 expected = re.findall(r"^\[ RUN      \] (\S+)$", reference, re.M)
-                ran = e2e.run(f"gtest_sample{number}")
+                ran = e2e.run(f"gtest_sample{number}", ["--format", "pretty"])
                 self.assertEqual(ran.status, 0, ran.stdout.decode() + ran.stderr.decode())
                 output = ran.stdout.decode()
                 self.assertEqual(re.findall(r"^test (\S+) \.\.\. ok$", output, re.M), expected)
@@ -53,11 +76,10 @@ class Samples(unittest.TestCase):
     def test_the_filter_selects_as_googletests_does(self):
         for flag in ("--gtest_filter=*Prime*-*Negative*:*Trivial*", "--gtest_filter=-Factorial*"):
             with self.subTest(flag=flag):
-                reference = e2e.run("gtest_sample1_reference", [flag]).stdout.decode()
-                expected = re.findall(r"^\[ RUN      \] (\S+)$", reference, re.M)
-                output = e2e.run("gtest_sample1", [flag]).stdout.decode()
-                self.assertEqual(re.findall(r"^test (\S+) \.\.\. ok$", output, re.M), expected)
-                self.assertIn(f"{6 - len(expected)} filtered out", output)
+                self.assertEqual(equal_times(e2e.run("gtest_sample1", [flag]).stdout).decode(),
+                                 reference_report(1, [flag]).decode())
+                output = e2e.run("gtest_sample1", [flag, "--format", "pretty"]).stdout.decode()
+                self.assertIn("filtered out", output)
 
 
 if __name__ == "__main__":

@@ -1,8 +1,9 @@
-"""A signal from outside mid-run of a GoogleTest suite on the layer: the same report as the
-runner's own entries give, naming the test that was running."""
+"""A signal from outside mid-run of a GoogleTest suite on the layer: the console report is
+completed, the test that was running failed with what the run received."""
 
 import glob
 import os
+import re
 import signal
 import tempfile
 import time
@@ -12,6 +13,11 @@ import xml.etree.ElementTree as ElementTree
 import e2e
 
 FIXTURE = "gtest_signal_fixture"
+_TIMES = re.compile(rb"\(\d+ ms")
+
+
+def equal_times(output):
+    return _TIMES.sub(b"(0 ms", output)
 
 
 class OutsideSignal(unittest.TestCase):
@@ -22,13 +28,21 @@ class OutsideSignal(unittest.TestCase):
         process = e2e.start(self, FIXTURE, env={"XML_OUTPUT_FILE": path})
         e2e.wait_until_started(process)
         # The test after the interrupted one never starts.
-        e2e.assert_ended(self, e2e.signalled(process, signal.SIGTERM), status=-signal.SIGTERM,
-                         stdout=b"\nrunning 3 tests\ntest Signal.Passes ... ok\n"
-                                b"test Signal.Hangs ... FAILED\n"
-                                b"\nfailures:\n\n---- Signal.Hangs stdout ----\nhangs wrote this\n"
-                                b"note: the run received SIGTERM\n\nfailures:\n    Signal.Hangs\n"
-                                b"\ntest result: FAILED. 1 passed; 1 failed; 0 ignored; "
-                                b"0 measured; 0 filtered out; finished in {time}\n\n")
+        done = e2e.signalled(process, signal.SIGTERM)
+        self.assertEqual((done.status, done.stderr), (-signal.SIGTERM, b""))
+        self.assertEqual(
+            equal_times(done.stdout).decode(),
+            "[==========] Running 3 tests from 1 test suite.\n"
+            "[----------] Global test environment set-up.\n"
+            "[----------] 3 tests from Signal\n"
+            "[ RUN      ] Signal.Passes\npasses wrote this\n[       OK ] Signal.Passes (0 ms)\n"
+            "[ RUN      ] Signal.Hangs\nhangs wrote this\nthe run received SIGTERM\n"
+            "[  FAILED  ] Signal.Hangs (0 ms)\n"
+            "[----------] 3 tests from Signal (0 ms total)\n\n"
+            "[----------] Global test environment tear-down\n"
+            "[==========] 3 tests from 1 test suite ran. (0 ms total)\n"
+            "[  PASSED  ] 1 test.\n"
+            "[  FAILED  ] 1 test, listed below:\n[  FAILED  ] Signal.Hangs\n\n 1 FAILED TEST\n")
         suite = ElementTree.parse(path).getroot().find("testsuite")
         self.assertEqual((suite.get("tests"), suite.get("failures"), suite.get("errors")),
                          ("2", "1", "0"))
@@ -82,13 +96,12 @@ class OutsideSignalDuringADeathTest(unittest.TestCase):
 
     def test_sigterm_ends_the_child_of_a_death_test_with_the_run(self):
         process, child = self.start_death_test()
-        e2e.assert_ended(self, e2e.signalled(process, signal.SIGTERM), status=-signal.SIGTERM,
-                         stdout=b"\nrunning 1 test\ntest DeathSignal.ChildHangs ... FAILED\n"
-                                b"\nfailures:\n\n---- DeathSignal.ChildHangs stdout ----\n"
-                                b"note: the run received SIGTERM\n\nfailures:\n"
-                                b"    DeathSignal.ChildHangs\n"
-                                b"\ntest result: FAILED. 0 passed; 1 failed; 0 ignored; "
-                                b"0 measured; 0 filtered out; finished in {time}\n\n")
+        done = e2e.signalled(process, signal.SIGTERM)
+        self.assertEqual(done.status, -signal.SIGTERM, done.stderr)
+        self.assertIn(b"[ RUN      ] DeathSignal.ChildHangs\nthe run received SIGTERM\n"
+                      b"[  FAILED  ] DeathSignal.ChildHangs (", done.stdout)
+        self.assertTrue(done.stdout.endswith(b"[  FAILED  ] DeathSignal.ChildHangs\n\n"
+                                             b" 1 FAILED TEST\n"), done.stdout)
         # Reaped before the run ended, not left to run on under another parent.
         self.assertFalse(is_alive(child))
 

@@ -15,7 +15,8 @@ class TempDir(unittest.TestCase):
     def test_each_test_has_its_own_directory_kept_only_after_a_failure(self):
         with tempfile.TemporaryDirectory() as root:
             ran = e2e.run(FIXTURE, ["--no-capture"], env={"TMPDIR": root})
-            self.assertEqual(ran.status, 101)
+            # GoogleTest's status for a failed test.
+            self.assertEqual(ran.status, 1)
             output = ran.stdout.decode() + ran.stderr.decode()
             passing = re.search(r"passing in (\S+)\n", output).group(1)
             failing = re.search(r"failing in (\S+)\n", output).group(1)
