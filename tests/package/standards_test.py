@@ -178,7 +178,8 @@ class Standards(unittest.TestCase):
                                cwd=folder)
 
     def check_program(self, executable, program, compiler):
-        done = e2e.run(executable, ["--test-threads", "1"])
+        # The runner's own report, which the layer gives with --format as well.
+        done = e2e.run(executable, ["--format", "pretty", "--test-threads", "1"])
         self.assertEqual((done.status, e2e.normalize(done.stdout), done.stderr),
                          (STATUS[program], EXPECTED[program](compiler), b""))
 
