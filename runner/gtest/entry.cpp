@@ -112,6 +112,7 @@ void main_routine() {
         .on_tests_ended = &end_run,
         .overlay = std::move(flags->overlay),
         .filtered_out = all.size() - kept.size(),
+        .allows_repeated_names = true,
     };
     if (flags->repeat == 1) {
         test_main_in_order(table, layer);

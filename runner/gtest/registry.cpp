@@ -1,5 +1,6 @@
 #include "runner/gtest/registry.hpp"
 
+#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -14,6 +15,20 @@ namespace {
 
 bool is_disabled_name(std::string_view name) {
     return name.starts_with("DISABLED_");
+}
+
+// A suite named `*DeathTest`, or an instance of one (`*DeathTest/*`): such suites list and run
+// before all others, so that their children start before the other tests start threads.
+bool is_death_test_suite(std::string_view name) {
+    constexpr std::string_view marker = "DeathTest";
+    for (std::size_t at = name.find(marker); at != std::string_view::npos;
+         at = name.find(marker, at + 1)) {
+        const std::size_t end = at + marker.size();
+        if (end == name.size() || name[end] == '/') {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct Registry {
@@ -171,6 +186,8 @@ std::vector<const TestEntry*> ordered_tests() {
         }
         tests.push_back(&entry);
     }
+    std::stable_partition(suite_order.begin(), suite_order.end(),
+                          [](const SuiteState* suite) { return is_death_test_suite(suite->name); });
     std::vector<const TestEntry*> ordered;
     ordered.reserve(all.entries.size());
     for (const SuiteState* suite : suite_order) {

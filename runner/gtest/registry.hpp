@@ -123,7 +123,8 @@ class DeferredRegistration {
 // initialisation registered.
 void add_deferred(DeferredRegistration& registration);
 
-// Every test: the deferred ones made first, suites in the order their first test registered,
+// Every test: the deferred ones made first, the death-test suites (`*DeathTest`) before the
+// others, suites in the order their first test registered,
 // tests in the order they registered.
 std::vector<const TestEntry*> ordered_tests();
 

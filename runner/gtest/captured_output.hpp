@@ -1,0 +1,15 @@
+#pragma once
+
+#include <string>
+
+// GoogleTest's capture of the standard streams: what the calling thread writes to standard output
+// (or error) through std::cout, std::cerr, std::clog and C stdio, from CaptureStdout() on, is
+// kept from the test's output and handed back by GetCapturedStdout(), which ends the capture.
+namespace testing::internal {
+
+void CaptureStdout();
+void CaptureStderr();
+std::string GetCapturedStdout();
+std::string GetCapturedStderr();
+
+}  // namespace testing::internal
