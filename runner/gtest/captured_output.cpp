@@ -41,3 +41,12 @@ std::string GetCapturedStderr() {
 }
 
 }  // namespace testing::internal
+
+namespace runner::gtest {
+
+void end_captures() {
+    ::testing::internal::GetCapturedStdout();
+    ::testing::internal::GetCapturedStderr();
+}
+
+}  // namespace runner::gtest

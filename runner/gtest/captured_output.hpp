@@ -13,3 +13,11 @@ std::string GetCapturedStdout();
 std::string GetCapturedStderr();
 
 }  // namespace testing::internal
+
+namespace runner::gtest {
+
+// Ends the captures that the calling thread's test left running, dropping what they kept, so
+// that the next test on the thread writes to its own output.
+void end_captures();
+
+}  // namespace runner::gtest

@@ -6,6 +6,7 @@
 #include <memory>
 #include <string_view>
 
+#include "runner/gtest/captured_output.hpp"
 #include "runner/gtest/environment.hpp"
 #include "runner/gtest/failures.hpp"
 #include "runner/skip.hpp"
@@ -115,6 +116,15 @@ class SuiteEnd {
 
   private:
     SuiteState& suite_;
+};
+
+// Ends the stream captures that a test left running when its run ends, however it ends.
+class CapturesEnd {
+  public:
+    CapturesEnd() = default;
+    ~CapturesEnd() { end_captures(); }
+    CapturesEnd(const CapturesEnd&) = delete;
+    CapturesEnd& operator=(const CapturesEnd&) = delete;
 };
 
 }  // namespace
@@ -256,6 +266,7 @@ void FixtureAccess::tear_down(::testing::Test& test) {
 
 TestResult run_entry(const void* context) {
     const auto& entry = *static_cast<const TestEntry*>(context);
+    const CapturesEnd captures_end;
     TestRecord record;
     if (every_test_skips) {
         // An environment failed fatally or skipped: no suite is set up, no fixture made.
