@@ -1,6 +1,5 @@
 #include "runner/gtest/registry.hpp"
 
-#include <algorithm>
 #include <deque>
 #include <map>
 #include <memory>
@@ -196,11 +195,19 @@ std::vector<const TestEntry*> ordered_tests() {
         }
         tests.push_back(&entry);
     }
-    std::stable_partition(suite_order.begin(), suite_order.end(),
-                          [](const SuiteState* suite) { return is_death_test_suite(suite->name); });
+    // The death-test suites first, each part in its own order.
+    std::vector<const SuiteState*> death_first;
+    death_first.reserve(suite_order.size());
+    for (const bool death_suites : {true, false}) {
+        for (const SuiteState* suite : suite_order) {
+            if (is_death_test_suite(suite->name) == death_suites) {
+                death_first.push_back(suite);
+            }
+        }
+    }
     std::vector<const TestEntry*> ordered;
     ordered.reserve(all.entries.size());
-    for (const SuiteState* suite : suite_order) {
+    for (const SuiteState* suite : death_first) {
         const auto& tests = by_suite[suite];
         ordered.insert(ordered.end(), tests.begin(), tests.end());
     }
