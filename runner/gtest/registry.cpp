@@ -18,7 +18,7 @@ bool is_disabled_name(std::string_view name) {
 }
 
 // A suite named `*DeathTest`, or an instance of one (`*DeathTest/*`): such suites list and run
-// before all others, so that their children start before the other tests start threads.
+// before all others, where GoogleTest puts them.
 bool is_death_test_suite(std::string_view name) {
     constexpr std::string_view marker = "DeathTest";
     for (std::size_t at = name.find(marker); at != std::string_view::npos;

@@ -124,8 +124,7 @@ class DeferredRegistration {
 void add_deferred(DeferredRegistration& registration);
 
 // Every test: the deferred ones made first, the death-test suites (`*DeathTest`) before the
-// others, suites in the order their first test registered,
-// tests in the order they registered.
+// others, suites in the order their first test registered, tests in the order they registered.
 std::vector<const TestEntry*> ordered_tests();
 
 // Counts, per suite, the tests the run calls, so that the last of them tears the suite down,
