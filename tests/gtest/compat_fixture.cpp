@@ -71,6 +71,16 @@ TEST(MyDeathTest, RunsFirst) {
     EXPECT_DEATH(std::abort(), "");
 }
 
+void die_saying_words() {
+    fprintf(stderr, "dying words\n");
+    std::abort();
+}
+
+void fail_and_die() {
+    ADD_FAILURE() << "failed inside";
+    std::abort();
+}
+
 // The test's own failure before the statement is no text of the child's standard error.
 TEST(FaultDeathTest, EarlierFailureIsNotMatched) {
     EXPECT_EQ(1, 2);
@@ -79,21 +89,11 @@ TEST(FaultDeathTest, EarlierFailureIsNotMatched) {
 
 TEST(FaultDeathTest, StatementErrorIsMatched) {
     ADD_FAILURE() << "not what the child writes";
-    EXPECT_DEATH(
-        {
-            fprintf(stderr, "dying words\n");
-            std::abort();
-        },
-        "dying words");
+    EXPECT_DEATH(die_saying_words(), "dying words");
 }
 
 TEST(FaultDeathTest, FailureInsideTheStatementIsNotMatched) {
-    EXPECT_DEATH(
-        {
-            ADD_FAILURE() << "failed inside";
-            std::abort();
-        },
-        "failed inside");
+    EXPECT_DEATH(fail_and_die(), "failed inside");
 }
 
 template <typename T>

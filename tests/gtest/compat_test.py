@@ -29,11 +29,9 @@ def listing(program):
 
 
 def comparable(failures):
-    """Failures with the addresses, which differ from run to run, and the text of a death
-    statement, which each side expands from its own macros, left out."""
+    """Failures with the addresses, which differ from run to run, left out."""
     def plain(message):
-        message = re.sub(r"0x[0-9a-f]+", "0x...", message)
-        return re.sub(r"^Death test: .*$", "Death test: ...", message, flags=re.M)
+        return re.sub(r"0x[0-9a-f]+", "0x...", message)
     return {test: [(file, line, plain(message)) for file, line, message in found]
             for test, found in failures.items()}
 
