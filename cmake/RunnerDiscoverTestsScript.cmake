@@ -41,6 +41,9 @@ _runner_bracket(skipped_at_run_time
 _runner_bracket(executable "${RUNNER_EXECUTABLE}")
 
 set(tests "")
+# Each name once: a GoogleTest program may hold two tests of one name (in unnamed namespaces of
+# two files), which `--exact` selects together.
+set(added_names "\n")
 set(rest "${listing}")
 while(NOT rest STREQUAL "")
     # Walking the text line by line keeps semicolons and brackets of a line out of list handling.
@@ -59,6 +62,11 @@ while(NOT rest STREQUAL "")
     endif()
     string(JSON kind GET "${line}" type)
     string(JSON name GET "${line}" name)
+    string(FIND "${added_names}" "\n${name}\n" already_added)
+    if(NOT already_added EQUAL -1)
+        continue()
+    endif()
+    string(APPEND added_names "${name}\n")
     string(JSON ignored GET "${line}" ignore)
     string(JSON source_path GET "${line}" source_path)
     string(JSON start_line GET "${line}" start_line)

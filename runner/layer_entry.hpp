@@ -47,6 +47,9 @@ struct LayerEntry {
     // True: the shared resources stay for a later run, and the layer destroys them after its
     // last (destroy_shared_resources).
     bool keeps_shared_resources = false;
+    // True: two tests may have one name (GoogleTest's tests of one name in unnamed namespaces of
+    // two files); a selection of the name selects both.
+    bool allows_repeated_names = false;
 };
 
 // What one run through run_layer_entry came to.
@@ -59,7 +62,8 @@ struct LayerOutcome {
 };
 
 // The entry for a layer that keeps its own order: the tests run and list in the order given,
-// and only two tests of one name are refused, like two registered ones.
+// and only two tests of one name are refused, like two registered ones (unless the layer
+// allows repeated names).
 void test_main_in_order(std::span<const TestDescriptor* const> tests, const LayerEntry& layer);
 
 // The same entry for a layer that runs its tests more than once: it returns after every end

@@ -37,6 +37,12 @@ class Message {
     std::ostringstream stream_;
 };
 
+// A message streams as its text, so that one message may be built from another
+// (`SCOPED_TRACE(Message() << ...)`) or printed.
+inline std::ostream& operator<<(std::ostream& out, const Message& message) {
+    return out << message.GetString();
+}
+
 class AssertionResult {
   public:
     AssertionResult(const AssertionResult& other)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <initializer_list>
@@ -23,13 +24,23 @@ inline ::testing::AssertionResult failure(const std::string& message) {
     return ::testing::AssertionFailure() << message;
 }
 
-template <typename Left, typename Right>
+template <typename Left, typename Right,
+          std::enable_if_t<!std::is_integral_v<Left> || !std::is_pointer_v<Right>, int> = 0>
 ::testing::AssertionResult check_equal(const char* left_text, const char* right_text,
                                        const Left& left, const Right& right) {
     if (left == right) {
         return ::testing::AssertionSuccess();
     }
     return failure(equality_message(left_text, right_text, terse_text(left), terse_text(right)));
+}
+
+// An integer first and a pointer second: only a null pointer constant (`0`, `NULL`) converts,
+// so `EXPECT_EQ(NULL, pointer)` compiles and `EXPECT_EQ(1, pointer)` or an integer variable
+// does not.
+template <typename Pointee>
+::testing::AssertionResult check_equal(const char* left_text, const char* right_text,
+                                       std::nullptr_t, Pointee* right) {
+    return check_equal(left_text, right_text, static_cast<Pointee*>(nullptr), right);
 }
 
 // The relations of EXPECT_NE to EXPECT_GE, each with the operator GoogleTest shows.

@@ -176,6 +176,7 @@ void main_routine() {
         .filtered_out = all.size() - kept.size(),
         // As GoogleTest does for its output path.
         .makes_junit_file_folders = true,
+        .allows_repeated_names = true,
     };
     if (chosen_death_statement() != nullptr) {
         // A death test's child reports as the runner does: its parent reads it so.

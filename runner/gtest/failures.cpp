@@ -6,7 +6,10 @@
 
 #include "platform/forced_unwind.hpp"
 
+#include "platform/standard_streams.hpp"
+#include "runner/gtest/death_child.hpp"
 #include "runner/gtest/registry.hpp"
+#include "runner/runtime/capture.hpp"
 #include "runner/runtime/expectation.hpp"
 #include "runner/runtime/panic.hpp"
 #include "runner/runtime/test_properties.hpp"
@@ -74,12 +77,24 @@ void report_failure(SourcePlace place, std::string_view message, bool fatal) {
     }
     platform::record_test_part(
         {platform::TestPart::Kind::failure, part_place(place.file, place.line), text});
-    if (console_form()) {
-        std::string report = console_place(place) + ": Failure\n" + text + "\n";
-        platform::fail_expectation_reported(std::move(text), report);
+    if (chosen_death_statement() == nullptr) {
+        if (console_form()) {
+            std::string report = console_place(place) + ": Failure\n" + text + "\n";
+            platform::fail_expectation_reported(std::move(text), report);
+            return;
+        }
+        platform::fail_expectation_at(std::move(text), place_text(place));
         return;
     }
+    // In a death test's child the failure is counted, but its report goes to standard output:
+    // the parent matches the pattern against the child's standard error, which must hold only
+    // what the statement wrote, never the test's own failures.
+    platform::CaptureBuffer report;
+    platform::CaptureBuffer* const previous =
+        platform::set_thread_stream_tap(platform::STDERR_FD, &report);
     platform::fail_expectation_at(std::move(text), place_text(place));
+    platform::set_thread_stream_tap(platform::STDERR_FD, previous);
+    platform::write_thread_output(platform::STDOUT_FD, report.take());
 }
 
 void use_console_form() {

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "platform/standard_streams.hpp"
+#include "runner/gtest/captured_output.hpp"
 #include "runner/gtest/environment.hpp"
 #include "runner/gtest/failures.hpp"
 #include "runner/runtime/capture.hpp"
@@ -18,6 +19,20 @@ namespace {
 
 bool is_disabled_name(std::string_view name) {
     return name.starts_with("DISABLED_");
+}
+
+// A suite named `*DeathTest`, or an instance of one (`*DeathTest/*`): such suites list and run
+// before all others, where GoogleTest puts them.
+bool is_death_test_suite(std::string_view name) {
+    constexpr std::string_view marker = "DeathTest";
+    for (std::size_t at = name.find(marker); at != std::string_view::npos;
+         at = name.find(marker, at + 1)) {
+        const std::size_t end = at + marker.size();
+        if (end == name.size() || name[end] == '/') {
+            return true;
+        }
+    }
+    return false;
 }
 
 struct Registry {
@@ -106,6 +121,15 @@ class SuiteEnd {
     SuiteState& suite_;
 };
 
+// Ends the stream captures that a test left running when its run ends, however it ends.
+class CapturesEnd {
+  public:
+    CapturesEnd() = default;
+    ~CapturesEnd() { end_captures(); }
+    CapturesEnd(const CapturesEnd&) = delete;
+    CapturesEnd& operator=(const CapturesEnd&) = delete;
+};
+
 }  // namespace
 
 TestEntry::TestEntry(Declaration declaration, SuiteState& suite)
@@ -175,9 +199,19 @@ std::vector<const TestEntry*> ordered_tests() {
         }
         tests.push_back(&entry);
     }
+    // The death-test suites first, each part in its own order.
+    std::vector<const SuiteState*> death_first;
+    death_first.reserve(suite_order.size());
+    for (const bool death_suites : {true, false}) {
+        for (const SuiteState* suite : suite_order) {
+            if (is_death_test_suite(suite->name) == death_suites) {
+                death_first.push_back(suite);
+            }
+        }
+    }
     std::vector<const TestEntry*> ordered;
     ordered.reserve(all.entries.size());
-    for (const SuiteState* suite : suite_order) {
+    for (const SuiteState* suite : death_first) {
         const auto& tests = by_suite[suite];
         ordered.insert(ordered.end(), tests.begin(), tests.end());
     }
@@ -243,6 +277,7 @@ void FixtureAccess::tear_down(::testing::Test& test) {
 
 TestResult run_entry(const void* context) {
     const auto& entry = *static_cast<const TestEntry*>(context);
+    const CapturesEnd captures_end;
     TestRecord record;
     if (every_test_skips) {
         // An environment failed fatally or skipped: no suite is set up, no fixture made.

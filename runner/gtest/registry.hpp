@@ -122,8 +122,8 @@ class DeferredRegistration {
 // initialisation registered.
 void add_deferred(DeferredRegistration& registration);
 
-// Every test: the deferred ones made first, suites in the order their first test registered,
-// tests in the order they registered.
+// Every test: the deferred ones made first, the death-test suites (`*DeathTest`) before the
+// others, suites in the order their first test registered, tests in the order they registered.
 std::vector<const TestEntry*> ordered_tests();
 
 // Counts, per suite, the tests the run calls, so that the last of them tears the suite down,

@@ -55,6 +55,13 @@ static_assert(std::is_trivially_destructible_v<CaptureSlot>,
 
 constinit thread_local CaptureSlot current_capture;
 
+// The taps of descriptors 1 and 2; plain pointers, so no thread-local destructor.
+constinit thread_local CaptureBuffer* stream_taps[2] = {nullptr, nullptr};
+
+CaptureBuffer** tap_slot(int fd) noexcept {
+    return fd == STDOUT_FD ? &stream_taps[0] : fd == STDERR_FD ? &stream_taps[1] : nullptr;
+}
+
 // Holds no buffer of its own, so every character reaches xsputn or overflow at once and
 // lands in the writing thread's capture buffer, in the order written.
 class CapturingStreambuf final : public std::streambuf {
@@ -150,7 +157,20 @@ bool captures_for_a_running_test() noexcept {
 
 }  // namespace
 
+CaptureBuffer* set_thread_stream_tap(int fd, CaptureBuffer* tap) noexcept {
+    CaptureBuffer** const slot = tap_slot(fd);
+    return slot != nullptr ? std::exchange(*slot, tap) : nullptr;
+}
+
 bool write_thread_output(int fd, std::string_view bytes) noexcept {
+    if (CaptureBuffer** const tap = tap_slot(fd); tap != nullptr && *tap != nullptr) {
+        try {
+            (*tap)->append(bytes);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    }
     CaptureBuffer* const buffer = current_capture.get();
     if (buffer != nullptr && captures_for_a_running_test()) {
         try {

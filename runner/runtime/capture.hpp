@@ -65,8 +65,15 @@ std::shared_ptr<CaptureBuffer> thread_capture();
 // signal handler may make (then CaptureBuffer::try_write_to_fd). Null when none is set.
 CaptureBuffer* thread_capture_for_signal_handler() noexcept;
 
-// Writes as std::cout (fd 1) and std::cerr (fd 2) do: into the current thread's capture
-// buffer when there is one, else every byte to the descriptor. False when that failed.
+// While set, what the current thread writes to descriptor 1 or 2 (`fd`) through the capturing
+// streams goes into `tap` alone, neither into its capture buffer nor to the descriptor: a
+// layer's capture of one stream (GoogleTest's CaptureStdout). Setting returns the previous tap;
+// the caller keeps the buffer alive while it is set and sets null again.
+CaptureBuffer* set_thread_stream_tap(int fd, CaptureBuffer* tap) noexcept;
+
+// Writes as std::cout (fd 1) and std::cerr (fd 2) do: into the stream's tap when one is set,
+// into the current thread's capture buffer when there is one, else every byte to the descriptor.
+// False when that failed.
 bool write_thread_output(int fd, std::string_view bytes) noexcept;
 
 // Writes to the current thread's standard error as std::cerr does: into the capture buffer

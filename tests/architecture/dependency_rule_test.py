@@ -21,7 +21,9 @@
   through the protocol alone.
 - No file of the runner or of the service library (runner/, crates/) includes a header of
   POSIX, of Linux or of the C++ ABI: those calls sit behind platform/. The project's own tests
-  and benchmarks may.
+  and benchmarks may, and so may the GoogleTest layer's gtest/gtest.h, which includes the system
+  headers that GoogleTest's own header makes available to the test files (it calls nothing of
+  them itself).
 """
 
 import os
@@ -42,6 +44,9 @@ FORWARDING_HEADERS = {
     "platform/test_skip.hpp": "runner/runtime/test_skip.hpp",
     "platform/thread.hpp": "runner/runtime/thread.hpp",
 }
+
+# The public header that includes system headers for the test files that include it.
+SYSTEM_HEADER_EXPORTERS = frozenset(("runner/gtest/include/gtest/gtest.h",))
 
 # System headers that only POSIX, Linux or the C++ ABI give, by name or by folder. <time.h> and
 # <signal.h> are C's too, but in their .h form glibc declares the POSIX calls beside C's; C++
@@ -142,7 +147,8 @@ def violations(root):
         lambda _path, _delimiter, target: target.startswith("runner/worker/"),
         "only the entry starts the workers' side")
     check_include(
-        [path for folder in ("runner", "crates") for path in _sources(root, folder)],
+        [path for folder in ("runner", "crates") for path in _sources(root, folder)
+         if path not in SYSTEM_HEADER_EXPORTERS],
         lambda _path, delimiter, target: _is_system_header(delimiter, target),
         "the operating system is reached through platform")
     return found
@@ -216,7 +222,8 @@ class DependencyRule(unittest.TestCase):
             "runner/format/console/lines.cpp": '#include "runner/format/writer.hpp"',
             "runner/text_form.hpp": '#include "runner/text/text_forms.hpp"',
             "runner/gtest/registry.cpp": '#include "runner/test_descriptor.hpp"',
-            "runner/gtest/include/gtest/gtest.h": '#include "runner/gtest/assertions.hpp"',
+            "runner/gtest/include/gtest/gtest.h": "#include <unistd.h>",
+            "runner/gtest/include/gtest/gtest_prod.h": '#include "runner/gtest/assertions.hpp"',
             "runner/gmock/mock_reports.cpp": '#include "runner/gtest/failures.hpp"',
             "runner/gmock/include/gmock/gmock.h": "#include <gtest/gtest.h>",
             "platform/thread.hpp": '#include "runner/runtime/thread.hpp"',

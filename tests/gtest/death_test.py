@@ -214,14 +214,8 @@ class ChildRun(unittest.TestCase):
                 "Death test: abort_saying()\n"
                 "    Result: ended before reaching the statement:\n"
                 "            Exited with exit status 101\n"
+                # The child's own failure went to its standard output, as GoogleTest's do.
                 " Error msg:\n"
-                "[  DEATH   ] \n"
-                "[  DEATH   ] thread 'DeathReach.ChildFailsBeforeTheStatement' ({id}) failed a "
-                f"check at {SOURCE_NAME}:{failing}:5:\n"
-                "[  DEATH   ] Value of: earlier_test_ran\n"
-                "[  DEATH   ]   Actual: false\n"
-                "[  DEATH   ] Expected: true\n"
-                "[  DEATH   ] only in the child\n"
                 "[  DEATH   ] ")]})
 
     def test_a_death_statement_on_another_thread_of_the_test_is_refused(self):
