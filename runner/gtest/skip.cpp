@@ -3,8 +3,8 @@
 #include "platform/standard_streams.hpp"
 #include "runner/gtest/failures.hpp"
 #include "runner/gtest/registry.hpp"
-#include "runner/runtime/test_properties.hpp"
 #include "runner/runtime/capture.hpp"
+#include "runner/runtime/test_properties.hpp"
 
 namespace runner::gtest {
 
