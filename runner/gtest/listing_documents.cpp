@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "runner/text/gtest_escapes.hpp"
+
 namespace runner::gtest {
 namespace {
 
@@ -29,102 +31,22 @@ std::vector<ListedSuite> listed_suites(std::span<const TestEntry* const> all,
 
 }  // namespace
 
-std::string xml_attribute_text(std::string_view text) {
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '<':
-                escaped += "&lt;";
-                break;
-            case '>':
-                escaped += "&gt;";
-                break;
-            case '&':
-                escaped += "&amp;";
-                break;
-            case '\'':
-                escaped += "&apos;";
-                break;
-            case '"':
-                escaped += "&quot;";
-                break;
-            case '\n':
-                escaped += "&#x0A;";
-                break;
-            case '\r':
-                escaped += "&#x0D;";
-                break;
-            case '\t':
-                escaped += "&#x09;";
-                break;
-            default:
-                // XML has no other control characters.
-                if (static_cast<unsigned char>(c) >= 0x20) {
-                    escaped += c;
-                }
-        }
-    }
-    return escaped;
-}
-
-std::string json_string_text(std::string_view text) {
-    static constexpr char HEX[] = "0123456789abcdef";
-    std::string escaped;
-    for (const char c : text) {
-        switch (c) {
-            case '"':
-                escaped += "\\\"";
-                break;
-            case '\\':
-                escaped += "\\\\";
-                break;
-            case '/':
-                escaped += "\\/";
-                break;
-            case '\b':
-                escaped += "\\b";
-                break;
-            case '\f':
-                escaped += "\\f";
-                break;
-            case '\n':
-                escaped += "\\n";
-                break;
-            case '\r':
-                escaped += "\\r";
-                break;
-            case '\t':
-                escaped += "\\t";
-                break;
-            default:
-                if (static_cast<unsigned char>(c) < 0x20) {
-                    escaped += "\\u00";
-                    escaped += HEX[(c >> 4) & 0xf];
-                    escaped += HEX[c & 0xf];
-                } else {
-                    escaped += c;
-                }
-        }
-    }
-    return escaped;
-}
-
 std::string listing_xml(std::span<const TestEntry* const> all,
                         std::span<const TestEntry* const> listed) {
     std::string text = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<testsuites tests=\"" +
                        std::to_string(all.size()) + "\" name=\"AllTests\">\n";
     for (const ListedSuite& suite : listed_suites(all, listed)) {
-        text += "  <testsuite name=\"" + xml_attribute_text(suite.name) + "\" tests=\"" +
+        text += "  <testsuite name=\"" + gtest_report::xml_attribute(suite.name) + "\" tests=\"" +
                 std::to_string(suite.tests.size()) + "\">\n";
         for (const TestEntry* test : suite.tests) {
-            text += "    <testcase name=\"" + xml_attribute_text(test->name()) + '"';
+            text += "    <testcase name=\"" + gtest_report::xml_attribute(test->name()) + '"';
             if (const char* type = test->type_param()) {
-                text += " type_param=\"" + xml_attribute_text(type) + '"';
+                text += " type_param=\"" + gtest_report::xml_attribute(type) + '"';
             }
             if (const char* value = test->value_param()) {
-                text += " value_param=\"" + xml_attribute_text(value) + '"';
+                text += " value_param=\"" + gtest_report::xml_attribute(value) + '"';
             }
-            text += " file=\"" + xml_attribute_text(test->file()) + "\" line=\"" +
+            text += " file=\"" + gtest_report::xml_attribute(test->file()) + "\" line=\"" +
                     std::to_string(test->line()) + "\" />\n";
         }
         text += "  </testsuite>\n";
@@ -139,19 +61,19 @@ std::string listing_json(std::span<const TestEntry* const> all,
     const std::vector<ListedSuite> suites = listed_suites(all, listed);
     for (std::size_t s = 0; s < suites.size(); ++s) {
         const ListedSuite& suite = suites[s];
-        text += "    {\n      \"name\": \"" + json_string_text(suite.name) +
+        text += "    {\n      \"name\": \"" + gtest_report::json_string(suite.name) +
                 "\",\n      \"tests\": " + std::to_string(suite.tests.size()) +
                 ",\n      \"testsuite\": [\n";
         for (std::size_t t = 0; t < suite.tests.size(); ++t) {
             const TestEntry* test = suite.tests[t];
-            text += "        {\n          \"name\": \"" + json_string_text(test->name()) + "\",\n";
+            text += "        {\n          \"name\": \"" + gtest_report::json_string(test->name()) + "\",\n";
             if (const char* type = test->type_param()) {
-                text += "          \"type_param\": \"" + json_string_text(type) + "\",\n";
+                text += "          \"type_param\": \"" + gtest_report::json_string(type) + "\",\n";
             }
             if (const char* value = test->value_param()) {
-                text += "          \"value_param\": \"" + json_string_text(value) + "\",\n";
+                text += "          \"value_param\": \"" + gtest_report::json_string(value) + "\",\n";
             }
-            text += "          \"file\": \"" + json_string_text(test->file()) +
+            text += "          \"file\": \"" + gtest_report::json_string(test->file()) +
                     "\",\n          \"line\": " + std::to_string(test->line()) + "\n        }";
             text += t + 1 < suite.tests.size() ? ",\n" : "\n";
         }

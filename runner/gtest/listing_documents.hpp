@@ -2,7 +2,6 @@
 
 #include <span>
 #include <string>
-#include <string_view>
 
 #include "runner/gtest/registry.hpp"
 
@@ -15,11 +14,5 @@ std::string listing_xml(std::span<const TestEntry* const> all,
                         std::span<const TestEntry* const> listed);
 std::string listing_json(std::span<const TestEntry* const> all,
                          std::span<const TestEntry* const> listed);
-
-// Text as a double-quoted XML attribute holds it, as GoogleTest escapes it.
-std::string xml_attribute_text(std::string_view text);
-
-// Text as a JSON string holds it, as GoogleTest escapes it ('/' too).
-std::string json_string_text(std::string_view text);
 
 }  // namespace runner::gtest

@@ -15,6 +15,7 @@ import unittest
 import xml.etree.ElementTree as ElementTree
 
 import e2e
+from pretty_run import run
 from compare_test import gtest_failures, runner_failures
 
 sys.path.insert(0, sys.argv.pop(1))
@@ -25,22 +26,6 @@ FIXTURE = "gtest_death_fixture"
 PLAIN = "gtest_death_plain"
 REFERENCE = "gtest_death_reference"
 
-
-def in_pretty_format(program, args):
-    """The layer's own programs run in the runner's pretty format, which these checks read;
-    GoogleTest's programs as they are."""
-    chosen = any(arg.startswith("--format") or arg in ("-q", "--quiet") for arg in args)
-    if program.endswith("_reference") or chosen:
-        return list(args)
-    return ["--format", "pretty", *args]
-
-
-def run(program, args=(), env=None, **options):
-    return e2e.run(program, in_pretty_format(program, args), env, **options)
-
-
-def checked_run(test, program, args=(), env=None, **options):
-    return e2e.checked_run(test, program, in_pretty_format(program, args), env, **options)
 SOURCE = os.path.join(os.path.dirname(os.path.abspath(__file__)), "death_fixture.cpp")
 # The printed file name of the fixture's source, as its messages give it.
 SOURCE_NAME = "tests/gtest/death_fixture.cpp"

@@ -10,26 +10,10 @@ import unittest
 from xml.etree import ElementTree
 
 import e2e
+from pretty_run import checked_run, run
 
 FIXTURE = "gtest_repeat_fixture"
 REFERENCE = "gtest_repeat_reference"
-
-
-def in_pretty_format(program, args):
-    """The layer's own programs run in the runner's pretty format, which these checks read;
-    GoogleTest's programs as they are."""
-    chosen = any(arg.startswith("--format") or arg in ("-q", "--quiet") for arg in args)
-    if program.endswith("_reference") or chosen:
-        return list(args)
-    return ["--format", "pretty", *args]
-
-
-def run(program, args=(), env=None, **options):
-    return e2e.run(program, in_pretty_format(program, args), env, **options)
-
-
-def checked_run(test, program, args=(), env=None, **options):
-    return e2e.checked_run(test, program, in_pretty_format(program, args), env, **options)
 
 _HEADING = re.compile(r"\nRepeating all tests \(iteration \d+\) \. \. \.\n\n")
 _GTEST_OUTCOME = re.compile(r"^\[ +(OK|FAILED) +\] (\S+) \(\d+ ms\)$", re.M)

@@ -6,7 +6,7 @@
 
 #include "descriptors.hpp"
 #include "recording_writer.hpp"
-#include "runner/format/gtest_report/gtest_escapes.hpp"
+#include "runner/text/gtest_escapes.hpp"
 #include "runner/format/gtest_report/gtest_json_formatter.hpp"
 #include "runner/format/gtest_report/gtest_xml_formatter.hpp"
 #include "runner/format/gtest_report/report_cases.hpp"

@@ -1,7 +1,7 @@
 #include "runner/format/gtest_report/gtest_json_formatter.hpp"
 
 #include "platform/propagate.hpp"
-#include "runner/format/gtest_report/gtest_escapes.hpp"
+#include "runner/text/gtest_escapes.hpp"
 
 namespace runner::gtest_report {
 namespace {

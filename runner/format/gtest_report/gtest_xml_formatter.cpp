@@ -3,7 +3,7 @@
 #include <algorithm>
 
 #include "platform/propagate.hpp"
-#include "runner/format/gtest_report/gtest_escapes.hpp"
+#include "runner/text/gtest_escapes.hpp"
 
 namespace runner::gtest_report {
 namespace {

@@ -6,7 +6,7 @@
 #include "platform/fd_sink.hpp"
 #include "platform/file_length.hpp"
 #include "platform/monotonic_clock.hpp"
-#include "runner/format/gtest_report/gtest_escapes.hpp"
+#include "runner/text/gtest_escapes.hpp"
 #include "runner/format/gtest_report/report_cases.hpp"
 
 namespace runner::gtest_report {

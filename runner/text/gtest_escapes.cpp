@@ -1,4 +1,4 @@
-#include "runner/format/gtest_report/gtest_escapes.hpp"
+#include "runner/text/gtest_escapes.hpp"
 
 namespace runner::gtest_report {
 namespace {
