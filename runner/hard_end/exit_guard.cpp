@@ -18,6 +18,7 @@ namespace platform {
 namespace {
 
 int guarded_process = 0;
+bool status_passes_through = false;
 
 void write_text(std::string_view text) {
     write_all_to_fd(STDERR_FD, text);
@@ -83,7 +84,7 @@ void end_if_tests_are_running(std::optional<int> status) {
     const std::string_view without_status[] = {cause_start};
     finish_hard_end_report(status ? HardEndCause(with_status) : HardEndCause(without_status));
     // Inside exit already: a second exit would be undefined.
-    exit_process_at_once(FAILURE_STATUS);
+    exit_process_at_once(status_passes_through && status ? *status : FAILURE_STATUS);
 }
 
 void on_exit_call(int status) {
@@ -104,6 +105,10 @@ void install_exit_guard() {
 
 void release_exit_guard() {
     guarded_process = 0;
+}
+
+void pass_exit_status_through() {
+    status_passes_through = true;
 }
 
 }  // namespace platform

@@ -20,4 +20,9 @@ void install_exit_guard();
 // test starts.
 void release_exit_guard();
 
+// Keeps the report of an exit while tests are running, but ends the process with the status
+// that exit asked for instead of 101: for a worker process, whose coordinator names the status
+// it ended with. quick_exit, which does not tell its status, still ends with 101.
+void pass_exit_status_through();
+
 }  // namespace platform

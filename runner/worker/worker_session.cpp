@@ -13,6 +13,7 @@
 #include "platform/signal_numbers.hpp"
 #include "platform/standard_streams.hpp"
 #include "platform/worker_process.hpp"
+#include "runner/hard_end/exit_guard.hpp"
 #include "runner/options/environment_settings.hpp"
 #include "runner/protocol/worker_messages.hpp"
 #include "runner/run/launcher.hpp"
@@ -110,6 +111,8 @@ bool started_as_worker(const platform::Environment& env) {
 int serve_as_worker(std::span<const TestDescriptor* const> table, const RunOptions& options,
                     const WorkerHooks& hooks) {
     platform::withhold_worker_fds_from_children();
+    // The coordinator names the status that a test's exit asked for.
+    platform::pass_exit_status_through();
     for (const int signal : {platform::SIGNAL_INT, platform::SIGNAL_HUP}) {
         platform::set_signal_handler(signal, &leave_to_coordinator,
                                      platform::InterruptedCalls::restart);

@@ -132,7 +132,7 @@ class WorkerEnds(unittest.TestCase):
         "crash_c_exit": (b"before the exit\n",
                          b"error: the process exited with status 3 while tests were running: "
                          b"crash_c_exit\n",
-                         b"the worker process running this test exited with status 101"),
+                         b"the worker process running this test exited with status 3"),
         "crash_d_sigkill": (b"before the kill\n", b"",
                             b"the worker process running this test was killed by signal 9 "
                             b"(SIGKILL)"),
