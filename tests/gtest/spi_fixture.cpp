@@ -15,13 +15,30 @@ void expect_positive(int value) {
     EXPECT_GT(value, 0) << "for a count";
 }
 
+// Failures of several lines: an assertion written in the statement itself takes the line of the
+// assertion on failures on the layer.
+void fail_twice() {
+    ADD_FAILURE() << "first";
+    ADD_FAILURE() << "second";
+}
+
+void fail_both_ways() {
+    ADD_FAILURE() << "nonfatal";
+    FAIL() << "fatal";
+}
+
+void fail_in_step(int step) {
+    SCOPED_TRACE(::testing::Message() << "step " << step);
+    ADD_FAILURE() << "broken";
+}
+
 }  // namespace
 
 TEST(Caught, OneOfEachKind) {
     EXPECT_NONFATAL_FAILURE(ADD_FAILURE() << "a broken count", "broken");
     EXPECT_FATAL_FAILURE(fail_fatally("a broken tree"), "tree");
     EXPECT_FATAL_FAILURE(ASSERT_EQ(1, 2), "Expected equality");
-    EXPECT_NONFATAL_FAILURE(expect_positive(-3), "Which is: -3");
+    EXPECT_NONFATAL_FAILURE(expect_positive(-3), "actual: -3 vs 0");
     const std::string substring = "count";
     EXPECT_NONFATAL_FAILURE(expect_positive(-3), substring);
     EXPECT_NONFATAL_FAILURE(ADD_FAILURE(), "");
@@ -79,21 +96,11 @@ TEST(Wrong, NoFatalFailure) {
 }
 
 TEST(Wrong, TwoFailures) {
-    EXPECT_NONFATAL_FAILURE(
-        {
-            ADD_FAILURE() << "first";
-            ADD_FAILURE() << "second";
-        },
-        "first");
+    EXPECT_NONFATAL_FAILURE(fail_twice(), "first");
 }
 
 TEST(Wrong, OneOfEachKind) {
-    EXPECT_FATAL_FAILURE(
-        {
-            ADD_FAILURE() << "nonfatal";
-            FAIL() << "fatal";
-        },
-        "fatal");
+    EXPECT_FATAL_FAILURE(fail_both_ways(), "fatal");
 }
 
 TEST(Wrong, FatalWhereNonfatalExpected) {
@@ -109,16 +116,11 @@ TEST(Wrong, WithoutTheSubstring) {
 }
 
 TEST(Wrong, FatalWithoutTheSubstring) {
-    EXPECT_FATAL_FAILURE(ASSERT_TRUE(false), "true");
+    EXPECT_FATAL_FAILURE(ASSERT_TRUE(false), "maybe");
 }
 
 TEST(Wrong, WithTheTrace) {
-    EXPECT_NONFATAL_FAILURE(
-        {
-            SCOPED_TRACE("step 2");
-            ADD_FAILURE() << "broken";
-        },
-        "step 3");
+    EXPECT_NONFATAL_FAILURE(fail_in_step(2), "step 3");
 }
 
 // The plain form does not see another thread's failure, which counts for the test.

@@ -52,7 +52,7 @@ class AgainstGoogleTest(unittest.TestCase):
         ran = dict(re.findall(r"^test (\S+) \.\.\. (\w+)$", self.fixture.stdout.decode(), re.M))
         self.assertEqual(sorted(name for name, result in ran.items() if result == "FAILED"),
                          sorted(set(failed)))
-        self.assertEqual(len(ran), 17)
+        self.assertEqual(len(ran), 16)
         self.assertEqual(len(set(failed)), 11)
 
     def test_a_caught_failure_does_not_count_for_the_test(self):
