@@ -1,6 +1,9 @@
 #include "runner/gmock/cardinality.hpp"
 
 #include <climits>
+#include <string>
+
+#include "runner/gmock/mock_reports.hpp"
 
 namespace testing {
 namespace {
@@ -17,7 +20,25 @@ void describe_times(int n, std::ostream* os) {
 
 class BetweenCardinality : public CardinalityInterface {
   public:
-    BetweenCardinality(int min, int max) : min_(min < 0 ? 0 : min), max_(max < min_ ? min_ : max) {}
+    BetweenCardinality(int min, int max) : min_(min < 0 ? 0 : min), max_(max < min_ ? min_ : max) {
+        // Impossible bounds are the test's mistake: a failure of the test, the first one alone.
+        if (min < 0) {
+            internal::report_mock_failure(
+                __FILE__, __LINE__,
+                "The invocation lower bound must be >= 0, but is actually " + std::to_string(min) +
+                    ".");
+        } else if (max < 0) {
+            internal::report_mock_failure(
+                __FILE__, __LINE__,
+                "The invocation upper bound must be >= 0, but is actually " + std::to_string(max) +
+                    ".");
+        } else if (max < min) {
+            internal::report_mock_failure(__FILE__, __LINE__,
+                                          "The invocation upper bound (" + std::to_string(max) +
+                                              ") must be >= the invocation lower bound (" +
+                                              std::to_string(min) + ").");
+        }
+    }
     int ConservativeLowerBound() const override { return min_; }
     int ConservativeUpperBound() const override { return max_; }
     bool IsSatisfiedByCallCount(int call_count) const override {

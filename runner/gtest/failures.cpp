@@ -8,6 +8,7 @@
 
 #include "platform/standard_streams.hpp"
 #include "runner/gtest/death_child.hpp"
+#include "runner/gtest/failure_catcher.hpp"
 #include "runner/gtest/registry.hpp"
 #include "runner/runtime/capture.hpp"
 #include "runner/runtime/expectation.hpp"
@@ -68,6 +69,9 @@ void report_failure(SourcePlace place, std::string_view message, bool fatal) {
             text += trace->file;
             text += ":" + std::to_string(trace->line) + ": " + trace->message;
         }
+    }
+    if (catch_failure(part_place(place.file, place.line), text, fatal)) {
+        return;
     }
     // A fatal failure is marked first: whoever reads the report may rely on the mark.
     if (fatal) {

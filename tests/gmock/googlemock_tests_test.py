@@ -19,11 +19,11 @@ def listed(output):
 
 
 class GoogleMocksOwnTests(unittest.TestCase):
-    def check(self, program):
+    def check(self, program, tests_at_least=30):
         reference = e2e.run(f"{program}_reference", ["--gtest_list_tests"])
         fixture = e2e.run(f"{program}_fixture", ["--gtest_list_tests"])
         names = listed(reference.stdout.decode())
-        self.assertGreater(len(names), 30)
+        self.assertGreaterEqual(len(names), tests_at_least)
         self.assertEqual(listed(fixture.stdout.decode()), names)
         done = e2e.run(f"{program}_fixture", ["--format", "pretty"])
         output = done.stdout.decode()
@@ -37,6 +37,9 @@ class GoogleMocksOwnTests(unittest.TestCase):
 
     def test_the_mock_methods_test(self):
         self.check("gmock_function_mocker")
+
+    def test_the_cardinalities_test(self):
+        self.check("gmock_cardinalities", 27)
 
 
 if __name__ == "__main__":
