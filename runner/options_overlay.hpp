@@ -3,14 +3,14 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "runner/test_descriptor.hpp"
 
 namespace runner {
 
-// A test's parameters as a layer's documents name them; null where it has none.
+// What a layer's test is an instance of, as its console and its documents name it; null where
+// it has none.
 struct LayerTestParameters {
     const char* type_param = nullptr;
     const char* value_param = nullptr;
@@ -26,12 +26,6 @@ struct LayerDocuments {
     LayerTestParameters (*parameters)(const TestDescriptor&) = nullptr;
 };
 
-// What a layer's test is an instance of, as GoogleTest's console names it; empty for none.
-struct LayerTestParams {
-    std::string_view type_param;
-    std::string_view value_param;
-};
-
 // GoogleTest's console report on standard output, and its statuses (1 for a failed run), in
 // place of the runner's own format when neither --format nor --quiet chooses one.
 struct GTestConsoleOptions {
@@ -42,7 +36,7 @@ struct GTestConsoleOptions {
     // Lines written before the run's heading, each with its line end.
     std::vector<std::string> notes = {};
     // The instance texts of a test; null when no test has any.
-    LayerTestParams (*params)(const TestDescriptor&) = nullptr;
+    LayerTestParameters (*params)(const TestDescriptor&) = nullptr;
     // Called on the coordinating thread before a run whose report is this console.
     void (*on_chosen)() = nullptr;
     // Whether something other than a test failed the run so far (an environment); null
@@ -79,7 +73,6 @@ struct OptionsOverlay {
     // Set: the run's documents are the layer's.
     std::optional<LayerDocuments> documents = std::nullopt;
 
-    using TestParams = LayerTestParams;
     using GTestConsole = GTestConsoleOptions;
     // GoogleTest's console in place of the runner's default format.
     std::optional<GTestConsole> gtest_console = std::nullopt;

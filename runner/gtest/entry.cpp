@@ -41,17 +41,6 @@ std::optional<std::string>& init_error() {
 
 std::atomic<std::int32_t> random_seed{0};
 
-// The instance texts of one of the layer's tests, as the console shows them.
-OptionsOverlay::TestParams test_params(const TestDescriptor& test) {
-    if (test.context_fn != &run_entry || test.context == nullptr) {
-        return {};
-    }
-    const auto* entry = static_cast<const TestEntry*>(test.context);
-    const char* type_param = entry->type_param();
-    const char* value_param = entry->value_param();
-    return {type_param != nullptr ? type_param : "", value_param != nullptr ? value_param : ""};
-}
-
 // Runs the tests `flags.repeat` times (for ever when negative), each time a complete run with its
 // report, and returns the status of the first run that failed, 0 when none did. The
 // XML_OUTPUT_FILE document is the first failed run's, else the last run's.
@@ -106,12 +95,12 @@ void write_listing_document(const std::string& path, const std::string& document
     }
 }
 
-// The parameters that the report documents show for one of the layer's tests.
+// The parameters that the console and the report documents show for one of the layer's tests.
 LayerTestParameters test_parameters(const TestDescriptor& test) {
-    const auto* entry = static_cast<const TestEntry*>(test.context);
-    if (entry == nullptr) {
+    if (test.context_fn != &run_entry || test.context == nullptr) {
         return {};
     }
+    const auto* entry = static_cast<const TestEntry*>(test.context);
     return {entry->type_param(), entry->value_param()};
 }
 
@@ -182,7 +171,7 @@ void main_routine() {
         // A death test's child reports as the runner does: its parent reads it so.
         layer.overlay.gtest_console.reset();
     } else if (layer.overlay.gtest_console) {
-        layer.overlay.gtest_console->params = &test_params;
+        layer.overlay.gtest_console->params = &test_parameters;
         layer.overlay.gtest_console->on_chosen = &use_console_form;
         layer.overlay.gtest_console->failed_outside_tests = &platform::has_late_failures;
     }

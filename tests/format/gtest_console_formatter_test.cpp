@@ -14,6 +14,7 @@ namespace {
 using namespace std::chrono_literals;
 using format_test::FakeTerminal;
 using runner::FinishedTest;
+using runner::LayerTestParameters;
 using runner::OptionsOverlay;
 using runner::TestDescriptor;
 using runner::TestRef;
@@ -37,8 +38,8 @@ FinishedTest ended(const TestDescriptor& test, runner::TestOutcome result, std::
 }
 
 // Type parameters of the tests named `Typed/...`, value parameters of those named `*/7`.
-OptionsOverlay::TestParams params_by_name(const TestDescriptor& test) {
-    OptionsOverlay::TestParams params;
+LayerTestParameters params_by_name(const TestDescriptor& test) {
+    LayerTestParameters params;
     if (test.name.starts_with("Typed/")) {
         params.type_param = "int";
     }

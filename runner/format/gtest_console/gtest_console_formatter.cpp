@@ -37,6 +37,11 @@ std::string_view suite_of(const TestDescriptor& test) {
     return dot == std::string_view::npos ? test.name : test.name.substr(0, dot);
 }
 
+// A parameter's text; none is empty.
+std::string_view text_or_empty(const char* text) {
+    return text != nullptr ? std::string_view(text) : std::string_view();
+}
+
 long long milliseconds(Duration duration) {
     return std::chrono::duration_cast<std::chrono::milliseconds>(duration).count();
 }
@@ -68,16 +73,18 @@ std::string GTestConsoleFormatter::where_text(const TestDescriptor& test) const 
     if (settings_.params == nullptr) {
         return {};
     }
-    const OptionsOverlay::TestParams params = settings_.params(test);
+    const LayerTestParameters params = settings_.params(test);
+    const std::string_view type_param = text_or_empty(params.type_param);
+    const std::string_view value_param = text_or_empty(params.value_param);
     std::string text;
-    if (!params.type_param.empty()) {
+    if (!type_param.empty()) {
         text += ", where TypeParam = ";
-        text += params.type_param;
+        text += type_param;
     }
-    if (!params.value_param.empty()) {
+    if (!value_param.empty()) {
         text += text.empty() ? ", where " : " and ";
         text += "GetParam() = ";
-        text += params.value_param;
+        text += value_param;
     }
     return text;
 }
@@ -104,7 +111,7 @@ IoResult GTestConsoleFormatter::on_run_planned(std::span<const TestRef> order) {
         if (blocks_.empty() || blocks_.back().suite != suite) {
             std::string_view type_param;
             if (settings_.params != nullptr) {
-                type_param = settings_.params(test).type_param;
+                type_param = text_or_empty(settings_.params(test).type_param);
             }
             blocks_.push_back({.suite = suite, .type_param = type_param, .first = at});
         }
