@@ -6,6 +6,9 @@ import unittest
 
 import e2e
 
+# Their mocks leak on purpose: the statuses are the layer's leak check's.
+e2e.leave_leaks_to_the_programs()
+
 _ADDRESS = re.compile(r"@0x[0-9a-f]+")
 
 

@@ -1,10 +1,14 @@
 """The layer's GoogleMock against GoogleMock: one source built against each, the same tests, the
 same results and, for each failure, the same place and text (addresses made equal)."""
 
+import os
 import re
 import unittest
 
 import e2e
+
+# Their mocks leak on purpose: the statuses are the layer's leak check's.
+e2e.leave_leaks_to_the_programs()
 
 FIXTURE = "gmock_semantics_fixture"
 REFERENCE = "gmock_semantics_reference"
@@ -99,6 +103,9 @@ class AgainstGoogleMock(unittest.TestCase):
             with self.subTest(test=test):
                 self.assertEqual(found[test], expected[test])
 
+    @unittest.skipIf("undefined" in os.environ.get("PROJECT_SANITIZER", ""),
+                     "UndefinedBehaviorSanitizer checks each virtual call of the layer against "
+                     "the object's type information, which a class compiled without RTTI lacks")
     def test_without_exceptions_and_rtti_only_the_type_names_differ(self):
         # Without RTTI a type's name comes from the compiler's signatures, which spell some
         # types shorter: a "(of type T)" may then show where it did not.

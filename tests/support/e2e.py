@@ -42,6 +42,13 @@ def clean_environment(extra=None):
     return env
 
 
+def leave_leaks_to_the_programs():
+    """For the programs of a test that leak on purpose: LeakSanitizer, in a build that has it,
+    stays out of their statuses, which are the leak check's of their own."""
+    inherited = os.environ.get("ASAN_OPTIONS")
+    os.environ["ASAN_OPTIONS"] = f"{inherited}:detect_leaks=0" if inherited else "detect_leaks=0"
+
+
 def run(program, args=(), env=None, stdout=subprocess.PIPE, timeout=120):
     """Runs build/bin/{program} with args; env holds variables added to a clean environment."""
     path = program if os.path.isabs(program) else os.path.join(BIN_DIR, program)
