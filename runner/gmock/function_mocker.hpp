@@ -310,7 +310,7 @@ class MockSpec<R(Args...)> {
              ArgumentMatchers<Args...> matchers)
         : mocker_(mocker), owner_(owner), matchers_(std::move(matchers)) {}
 
-    // EXPECT_CALL's second step: the spec itself, so that `method(m...)` and `method` read alike.
+    // EXPECT_CALL's second step hands back this call pattern: `method(m...)` and `method` alike.
     MockSpec& operator()(const WithoutMatchers&, const void*) { return *this; }
 
     TypedExpectation<R(Args...)>& InternalExpectedAt(const char* file, int line, const char* object,
@@ -346,7 +346,7 @@ class FunctionMocker<R(Args...)> : public UntypedFunctionMocker {
         }
     }
 
-    // The method's name and object, told at each call and each specification.
+    // The method's name and object, told at each call and at each ON_CALL or EXPECT_CALL.
     void set_owner(const void* owner, const char* name) {
         std::lock_guard<std::recursive_mutex> hold(mock_mutex());
         owner_ = owner;
